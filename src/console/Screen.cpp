@@ -1,0 +1,126 @@
+// Display modes and text output: mode switches, the clear, the cursor, the fit check, the
+// wrap at the margin and the scroll of the text window.
+#include <algorithm>
+#include <cstring>
+
+#include "console/Console.h"
+#include "console/Font.h"
+
+namespace bigdeal {
+
+Console::Console(Host& host) : host_(host) {
+    resetDrawingState();
+}
+
+void Console::selectMode(int mode) {
+    if (!isGraphicsModeNumber(mode)) {
+        raiseRuntimeError(RuntimeError::IllegalFunctionCall, "selectMode");
+    }
+    const auto requested = static_cast<ScreenMode>(mode);
+    if (display_.info->mode != requested) {
+        enterMode(requested);
+    }
+}
+
+void Console::enterMode(ScreenMode mode) {
+    const ModeInfo& info = modeInfo(mode);
+    display_.info = &info;
+    display_.pixels = Framebuffer(info.widthPixels, info.heightPixels);
+    display_.textColour = info.textColour;
+    display_.textWindowTop = 1;
+    display_.textWindowBottom = info.rows - 1;
+    display_.cursorRow = 1;
+    display_.cursorColumn = 1;
+    display_.drawingArea = {{0, 0}, {info.widthPixels - 1, info.heightPixels - 1}};
+    resetDrawingState();
+}
+
+void Console::resetDrawingState() {
+    display_.lastPoint = {display_.info->widthPixels / 2, display_.info->heightPixels / 2};
+}
+
+void Console::clearScreen() {
+    std::ranges::fill(display_.pixels.pixels(), std::uint8_t{0});
+    display_.cursorRow = 1;
+    display_.cursorColumn = 1;
+    resetDrawingState();
+}
+
+void Console::setCursor(int row, int column) {
+    const bool rowInBounds = (row >= display_.textWindowTop && row <= display_.textWindowBottom) ||
+                             row == display_.info->rows;
+    if (!rowInBounds || column < 1 || column > display_.info->columns) {
+        raiseRuntimeError(RuntimeError::IllegalFunctionCall, "setCursor");
+    }
+    display_.cursorRow = row;
+    display_.cursorColumn = column;
+}
+
+void Console::writeCharacter(std::uint8_t code) {
+    const ModeInfo& info = *display_.info;
+    if (display_.cursorColumn > info.columns) {
+        lineEnd();
+    }
+    const int cellHeight = info.cellHeightPixels;
+    const int left = 8 * (display_.cursorColumn - 1);
+    const int top = cellHeight * (display_.cursorRow - 1);
+    const auto glyph = glyphRows(code, cellHeight);
+    for (int y = 0; y < cellHeight; ++y) {
+        const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
+        for (int x = 0; x < 8; ++x) {
+            const bool lit = (bits >> (7 - x)) & 1;
+            display_.pixels.at(left + x, top + y) = lit ? display_.textColour : std::uint8_t{0};
+        }
+    }
+    ++display_.cursorColumn;
+}
+
+void Console::writeText(const Text& text) {
+    for (const char c : text) {
+        writeCharacter(static_cast<std::uint8_t>(c));
+    }
+}
+
+void Console::printText(const Text& text, bool withLineEnd) {
+    const int free = display_.info->columns - display_.cursorColumn + 1;
+    if (static_cast<int>(text.size()) > free && display_.cursorColumn != 1) {
+        lineEnd();
+    }
+    writeText(text);
+    if (withLineEnd) {
+        lineEnd();
+    }
+}
+
+void Console::printInteger(std::int16_t value, bool withLineEnd) {
+    Text item = value < 0 ? "-" : " ";
+    // Widened first, so that −32768 has a magnitude.
+    item += std::to_string(value < 0 ? -static_cast<int>(value) : static_cast<int>(value));
+    item += ' ';
+    printText(item, withLineEnd);
+}
+
+void Console::lineEnd() {
+    // Row 25 lies below the text window; a line end there acts as on the window's last row.
+    const int row = std::min(display_.cursorRow, display_.textWindowBottom);
+    if (row == display_.textWindowBottom) {
+        scrollTextWindow();
+        display_.cursorRow = display_.textWindowBottom;
+    } else {
+        display_.cursorRow = row + 1;
+    }
+    display_.cursorColumn = 1;
+}
+
+void Console::scrollTextWindow() {
+    const auto cellHeight = static_cast<std::size_t>(display_.info->cellHeightPixels);
+    const auto width = static_cast<std::size_t>(display_.pixels.width());
+    const auto rowBytes = cellHeight * width;
+    const auto top = static_cast<std::size_t>(display_.textWindowTop - 1) * rowBytes;
+    const auto bottom = static_cast<std::size_t>(display_.textWindowBottom) * rowBytes;
+    std::uint8_t* pixels = display_.pixels.pixels().data();
+    std::memmove(pixels + top, pixels + top + rowBytes, bottom - top - rowBytes);
+    std::memset(pixels + bottom - rowBytes, 0, rowBytes);
+}
+
+}  // namespace bigdeal

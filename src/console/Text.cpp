@@ -1,0 +1,11 @@
+#include "console/Text.h"
+
+#include "host/Cp437.h"
+
+namespace bigdeal {
+
+Text cp437(std::string_view utf8) {
+    return utf8ToCp437(utf8);
+}
+
+}  // namespace bigdeal

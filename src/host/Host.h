@@ -1,0 +1,63 @@
+// The one interface between the console and the machine it runs on. Each backend (window,
+// terminal, headless) implements it; the console knows nothing else of them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/Frame.h"
+#include "host/TimeOfDay.h"
+
+namespace bigdeal {
+
+/// The answer to a keyboard request.
+struct KeyInput {
+    enum class Kind {
+        Key,   ///< a key text is in `text`
+        None,  ///< no key is waiting (only from pollKey)
+        End,   ///< input is over: end of standard input, window closed, or a signal to stop
+    };
+    Kind kind = Kind::None;
+    /// One byte, or the byte 0 and a PC scan code ("\0\0" is Ctrl+Break).
+    std::string text;
+};
+
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    /// Shows the frame. Called before every wait, while a line is edited after each change,
+    /// and once at the end of the program before `restore`.
+    virtual void present(const Frame& frame) = 0;
+
+    /// The next key if one is waiting; never blocks.
+    virtual KeyInput pollKey() = 0;
+
+    /// The next key, blocking without using the processor until one arrives or input ends.
+    virtual KeyInput waitKey() = 0;
+
+    /// Drops the keys typed ahead and not yet read.
+    virtual void discardTypedAhead() = 0;
+
+    /// The console bell.
+    virtual void bell() = 0;
+
+    /// True when keyboard and screen are a console that a person watches; false when input
+    /// is redirected (a script or a pipe).
+    virtual bool isInteractive() const = 0;
+
+    /// Returns the display and the keyboard to how they were found at start. Idempotent;
+    /// destructors call it too.
+    virtual void restore() = 0;
+
+    /// The local time of day, or the fixed time given on the command line.
+    TimeOfDay clock() const { return fixedTime_ ? *fixedTime_ : localTimeOfDay(); }
+
+    /// Makes `clock` read this time from now on.
+    void fixClock(TimeOfDay time) { fixedTime_ = time; }
+
+  private:
+    std::optional<TimeOfDay> fixedTime_;
+};
+
+}  // namespace bigdeal

@@ -1,0 +1,30 @@
+// Keys from a file descriptor that is not a terminal (a script, a pipe), decoded as
+// ScriptKeyDecoder says. Waiting blocks in poll(); nothing spins.
+#pragma once
+
+#include "host/Host.h"
+#include "host/ScriptKeys.h"
+
+namespace bigdeal {
+
+class StdinKeys {
+  public:
+    explicit StdinKeys(int fd = 0) : fd_(fd) {}
+
+    /// A key if one can be read without blocking; End once the stream is over.
+    KeyInput poll();
+    /// Blocks until a key is read or the stream ends (or a read fails: also End).
+    KeyInput wait();
+    /// Drops the keys already read and not taken.
+    void discard() { decoder_.clear(); }
+
+  private:
+    /// Reads what is there; blocks up to `timeoutMs` (−1 for ever) for the first byte.
+    void fill(int timeoutMs);
+
+    int fd_;
+    ScriptKeyDecoder decoder_;
+    bool ended_ = false;
+};
+
+}  // namespace bigdeal

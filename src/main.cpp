@@ -1,0 +1,160 @@
+// Reads the command line, picks a host, runs the show.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/terminal/TerminalHost.h"
+#include "host/window/WindowHost.h"
+#include "show/Show.h"
+
+namespace {
+
+using namespace bigdeal;
+
+constexpr const char* kUsage =
+    "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
+    "  --window      play in a window (the default when a display is available)\n"
+    "  --terminal    play in this terminal (the default without a display)\n"
+    "  --headless    no picture: keys from standard input, for scripts and tests\n"
+    "  --time T      the clock reads the time of day T (it seeds the game)\n"
+    "  --dump DIR    with --headless: write the screen at every wait into DIR\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n";
+
+enum class HostChoice { Automatic, Window, Terminal, Headless };
+
+struct Options {
+    HostChoice host = HostChoice::Automatic;
+    std::optional<TimeOfDay> time;
+    std::optional<std::string> dumpFolder;
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+    std::fprintf(stderr, "bigdeal: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    auto chooseHost = [&options](HostChoice choice) {
+        if (options.host != HostChoice::Automatic && options.host != choice) {
+            usageError("choose only one of --window, --terminal and --headless");
+        }
+        options.host = choice;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        auto value = [&]() -> std::string_view {
+            if (i + 1 >= argc) {
+                usageError(std::string(argument) + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (argument == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (argument == "--version") {
+            std::puts("bigdeal " BIGDEAL_VERSION);
+            std::exit(0);
+        } else if (argument == "--window") {
+            chooseHost(HostChoice::Window);
+        } else if (argument == "--terminal") {
+            chooseHost(HostChoice::Terminal);
+        } else if (argument == "--headless") {
+            chooseHost(HostChoice::Headless);
+        } else if (argument == "--time") {
+            const std::string_view text = value();
+            options.time = parseTimeOfDay(text);
+            if (!options.time) {
+                usageError("--time wants a time of day as HH:MM:SS.cc, not '" + std::string(text) +
+                           "'");
+            }
+        } else if (argument == "--dump") {
+            options.dumpFolder = std::string(value());
+        } else {
+            usageError("unknown option '" + std::string(argument) + "'");
+        }
+    }
+    if (options.dumpFolder && options.host != HostChoice::Headless) {
+        usageError("--dump works with --headless only");
+    }
+    return options;
+}
+
+[[noreturn]] void fail(int status, const std::string& message) {
+    std::fprintf(stderr, "bigdeal: %s\n", message.c_str());
+    std::exit(status);
+}
+
+std::unique_ptr<Host> openHost(const Options& options) {
+    std::string error;
+    switch (options.host) {
+        case HostChoice::Headless: {
+            std::optional<DumpWriter> dumps;
+            if (options.dumpFolder) {
+                dumps = DumpWriter::open(*options.dumpFolder, error);
+                if (!dumps) {
+                    fail(2, error);
+                }
+            }
+            return std::make_unique<HeadlessHost>(std::move(dumps));
+        }
+        case HostChoice::Window:
+            if (auto host = openWindowHost(error)) {
+                return host;
+            }
+            fail(1, error);
+        case HostChoice::Terminal:
+            if (auto host = openTerminalHost(error)) {
+                return host;
+            }
+            fail(1, error);
+        case HostChoice::Automatic:
+            break;
+    }
+    if (auto host = openWindowHost(error)) {
+        return host;
+    }
+    if (::isatty(STDOUT_FILENO)) {
+        if (auto host = openTerminalHost(error)) {
+            return host;
+        }
+    }
+    return std::make_unique<HeadlessHost>(std::nullopt);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    const std::unique_ptr<Host> host = openHost(options);
+    if (options.time) {
+        host->fixClock(*options.time);
+    }
+    Console console{*host};
+    ShowState state;
+    try {
+        runShow(state, console);
+    } catch (const ProgramEnd& end) {
+        host->restore();
+        if (!end.report.empty()) {
+            std::fprintf(stderr, "%s\n", end.report.c_str());
+        }
+        return end.exitStatus;
+    } catch (const DumpError& error) {
+        host->restore();
+        fail(2, error.what());
+    } catch (const std::exception& error) {
+        host->restore();
+        fail(1, std::string("internal error: ") + error.what());
+    }
+    return 0;
+}
