@@ -1,0 +1,46 @@
+// The key poll and the key-wait: the host's queue of key texts as the show reads it.
+#include "console/Console.h"
+
+namespace bigdeal {
+
+namespace {
+
+/// The key text of Ctrl+Break, which the poll never hands on.
+constexpr std::string_view kBreakKey{"\0\0", 2};
+
+}  // namespace
+
+Text Console::pollKey() {
+    for (;;) {
+        KeyInput key = host_.pollKey();
+        switch (key.kind) {
+            case KeyInput::Kind::End:
+                endProgram();
+            case KeyInput::Kind::None:
+                return {};
+            case KeyInput::Kind::Key:
+                if (key.text != kBreakKey) {
+                    return std::move(key.text);
+                }
+                break;
+        }
+    }
+}
+
+void Console::waitForKey(std::string_view letter) {
+    present(WaitKind::Key, letter.empty() ? '\0' : letter.front());
+    // Blocking on the host's next key instead of polling in a loop drops the same keys and
+    // leaves an idle game without any load on the processor. Ctrl+Break never equals the
+    // letter, so it is dropped like every other key.
+    for (;;) {
+        const KeyInput key = host_.waitKey();
+        if (key.kind == KeyInput::Kind::End) {
+            endProgram();
+        }
+        if (key.kind == KeyInput::Kind::Key && key.text == letter) {
+            return;
+        }
+    }
+}
+
+}  // namespace bigdeal
