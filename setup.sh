@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs what bigdeal needs on Debian, builds it, and then plays or tests.
+#   ./setup.sh play [bigdeal options]   build and start the game
+#   ./setup.sh test                     build and run every test: the unit and golden tests,
+#                                       the same under AddressSanitizer + UBSan, the fuzzers
+set -euo pipefail
+cd "$(dirname "$0")"
+
+play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
+test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
+               libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "setup: installing ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+jobs=$(nproc)
+fuzz_seconds=${BIGDEAL_FUZZ_SECONDS:-60}
+
+case "${1:-}" in
+    play)
+        shift
+        install_missing "${play_packages[@]}"
+        cmake --preset release >/dev/null
+        cmake --build --preset release -j "$jobs"
+        exec ./build/release/src/bigdeal "$@"
+        ;;
+    test)
+        install_missing "${test_packages[@]}"
+        cmake --preset ci
+        cmake --build --preset ci -j "$jobs"
+        ctest --preset ci -j "$jobs"
+        cmake --preset sanitize
+        cmake --build --preset sanitize -j "$jobs"
+        ctest --preset sanitize -j "$jobs"
+        cmake --preset fuzz
+        cmake --build --preset fuzz -j "$jobs"
+        for fuzzer in build/fuzz/fuzz/*_fuzz; do
+            name=$(basename "$fuzzer" _fuzz)
+            corpus=$(mktemp -d)
+            cp -r "fuzz/corpus/$name/." "$corpus/" 2>/dev/null || true
+            dict=()
+            [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
+            echo "setup: fuzzing $name for ${fuzz_seconds}s"
+            "$fuzzer" "${dict[@]}" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+                "$corpus" 2>&1 | tail -n 12
+            rm -rf "$corpus"
+        done
+        echo "setup: every test passed"
+        ;;
+    *)
+        echo "usage: ./setup.sh play [bigdeal options] | ./setup.sh test" >&2
+        exit 2
+        ;;
+esac

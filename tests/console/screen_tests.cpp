@@ -1,0 +1,255 @@
+// Display modes and text output: where a printed text finally stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console/Console.h"
+#include "support/FakeHost.h"
+#include "support/ScreenText.h"
+
+namespace bigdeal {
+namespace {
+
+using testing::FakeHost;
+using testing::screenRow;
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    std::string row(int number) const { return screenRow(console, number); }
+    // The row with its trailing blanks removed.
+    std::string trimmed(int number) const {
+        std::string text = row(number);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    std::pair<int, int> cursor() const {
+        return {console.display().cursorRow, console.display().cursorColumn};
+    }
+
+    FakeHost host;
+    Console console{host};
+};
+
+TEST_F(ScreenTest, SelectingTheModeInForceChangesNothing) {
+    console.selectMode(1);
+    console.setCursor(5, 7);
+    console.printText("x", false);
+    const auto pixels = console.display().pixels.pixels();
+    console.selectMode(1);
+    EXPECT_EQ(console.display().pixels.pixels(), pixels);
+    EXPECT_EQ(cursor(), std::make_pair(5, 8));
+}
+
+TEST_F(ScreenTest, SwitchingModeBlanksTheScreenAndHomesTheCursor) {
+    console.selectMode(9);
+    console.setCursor(5, 7);
+    console.printText("x", false);
+    console.selectMode(8);
+    EXPECT_EQ(console.display().pixels.width(), 640);
+    EXPECT_EQ(console.display().pixels.height(), 200);
+    EXPECT_TRUE(std::ranges::all_of(console.display().pixels.pixels(),
+                                    [](std::uint8_t p) { return p == 0; }));
+    EXPECT_EQ(cursor(), std::make_pair(1, 1));
+    EXPECT_EQ(console.display().lastPoint, (Point{320, 100}));
+}
+
+TEST_F(ScreenTest, LineEndOnRow24ScrollsTheRoundHeadingUpOneRow) {
+    console.selectMode(1);
+    console.setCursor(10, 16);
+    console.printText("Runde", false);
+    console.printInteger(3, true);
+    console.setCursor(24, 8);
+    console.printText(cp437("<a> drücken um anzufangen"), true);
+    EXPECT_EQ(row(9).substr(15, 8), "Runde 3 ");
+    EXPECT_EQ(trimmed(9), std::string(15, ' ') + "Runde 3");
+    EXPECT_EQ(trimmed(23), std::string(7, ' ') + "<a> drücken um anzufangen");
+    EXPECT_EQ(trimmed(10), "");
+    EXPECT_EQ(trimmed(24), "");
+    EXPECT_EQ(cursor(), std::make_pair(24, 1));
+}
+
+TEST_F(ScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
+    console.selectMode(9);
+    console.setCursor(1, 1);
+    console.printText("top", false);
+    console.setCursor(24, 1);
+    console.printText("bottom", false);
+    console.setCursor(25, 1);
+    console.printText("status", true);
+    EXPECT_EQ(trimmed(23), "bottom");
+    EXPECT_EQ(trimmed(24), "");
+    EXPECT_EQ(trimmed(25), "status");
+    EXPECT_EQ(trimmed(1), "");
+    EXPECT_EQ(cursor(), std::make_pair(24, 1));
+}
+
+TEST_F(ScreenTest, AnItemThatFillsTheRowLeavesAPendingWrapAndOneLineEndMovesDownOnce) {
+    console.selectMode(1);
+    console.setCursor(5, 31);
+    console.printText("0123456789", false);
+    EXPECT_EQ(cursor(), std::make_pair(5, 41));
+    console.lineEnd();
+    EXPECT_EQ(cursor(), std::make_pair(6, 1));
+    console.setCursor(5, 31);
+    console.printText("0123456789", false);
+    console.printText("next", false);
+    EXPECT_EQ(trimmed(6), "next");
+}
+
+TEST_F(ScreenTest, AnItemLongerThanTheFreeColumnsStartsOnTheNextRow) {
+    struct Case {
+        int row;
+        int column;
+        std::size_t length;
+        int startRow;  // where the item's first character stands afterwards
+        int startColumn;
+    };
+    const Case cases[] = {
+        {12, 6, 36, 13, 1},   // a 36-character name in mode 1: only 35 columns are free
+        {12, 6, 35, 12, 6},   // exactly fits
+        {24, 30, 20, 24, 1},  // on row 24 the move to the next row scrolls first
+        {25, 30, 20, 24, 1},  // and from row 25 too, row 25 is left behind
+        {12, 1, 50, 12, 1},   // from column 1 it starts there and wraps at the margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "row " << c.row << " column " << c.column << " length " << c.length);
+        console.selectMode(2);
+        console.selectMode(1);
+        console.setCursor(c.row, c.column);
+        Text item = "A";
+        item += Text(c.length - 1, 'b');
+        console.printText(item, false);
+        EXPECT_EQ(row(c.startRow)[static_cast<std::size_t>(c.startColumn - 1)], 'A');
+    }
+}
+
+TEST_F(ScreenTest, WrappedItemContinuesAtColumnOneOfTheNextRow) {
+    console.selectMode(1);
+    console.setCursor(3, 1);
+    console.printText(Text(40, 'a') + "bc", false);
+    EXPECT_EQ(row(3), std::string(40, 'a'));
+    EXPECT_EQ(trimmed(4), "bc");
+    EXPECT_EQ(cursor(), std::make_pair(4, 3));
+}
+
+TEST_F(ScreenTest, IntegersHaveASignPlaceAndOneTrailingBlank) {
+    const std::pair<std::int16_t, std::string> cases[] = {
+        {0, " 0 "}, {5, " 5 "}, {-5, "-5 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
+    console.selectMode(9);
+    for (const auto& [value, expected] : cases) {
+        console.setCursor(1, 1);
+        console.printText(Text(10, 'x'), false);
+        console.setCursor(1, 1);
+        console.printInteger(value, false);
+        EXPECT_EQ(row(1).substr(0, expected.size() + 1), expected + "x") << value;
+        EXPECT_EQ(cursor(), std::make_pair(1, static_cast<int>(expected.size()) + 1));
+    }
+}
+
+TEST_F(ScreenTest, TheIntegerItemCountsItsBlanksInTheFitCheck) {
+    console.selectMode(1);
+    console.setCursor(2, 36);
+    console.printInteger(1234, false);  // " 1234 " is 6 characters, 5 are free
+    EXPECT_EQ(trimmed(3), " 1234");
+    EXPECT_EQ(trimmed(2), "");
+}
+
+TEST_F(ScreenTest, AGlyphOverAFilledAreaOwnsItsWholeCell) {
+    console.selectMode(9);
+    auto& pixels = const_cast<Framebuffer&>(console.display().pixels);
+    std::ranges::fill(pixels.pixels(), std::uint8_t{4});
+    console.setCursor(9, 20);
+    console.printText("1", false);
+    int glyphPixels = 0;
+    for (int y = 8 * 14; y < 9 * 14; ++y) {
+        for (int x = 19 * 8; x < 20 * 8; ++x) {
+            const std::uint8_t p = pixels.at(x, y);
+            EXPECT_TRUE(p == 0 || p == 15) << x << "," << y;
+            glyphPixels += p == 15;
+        }
+    }
+    EXPECT_GT(glyphPixels, 0);
+    EXPECT_EQ(pixels.at(19 * 8 - 1, 8 * 14), 4);
+    EXPECT_EQ(pixels.at(20 * 8, 8 * 14), 4);
+}
+
+TEST_F(ScreenTest, ClearScreenBlanksEveryPixelAndHomesTheCursor) {
+    console.selectMode(9);
+    auto& pixels = const_cast<Framebuffer&>(console.display().pixels);
+    std::ranges::fill(pixels.pixels(), std::uint8_t{2});
+    console.setCursor(25, 10);
+    console.clearScreen();
+    EXPECT_TRUE(std::ranges::all_of(pixels.pixels(), [](std::uint8_t p) { return p == 0; }));
+    EXPECT_EQ(cursor(), std::make_pair(1, 1));
+    EXPECT_EQ(console.display().info->mode, ScreenMode::Mode9);
+}
+
+TEST_F(ScreenTest, AnEmptyTextWithLineEndOnlyEndsTheLine) {
+    console.selectMode(8);
+    console.setCursor(7, 30);
+    console.printText("", true);
+    EXPECT_EQ(cursor(), std::make_pair(8, 1));
+    console.setCursor(7, 30);
+    console.printText("", false);
+    EXPECT_EQ(cursor(), std::make_pair(7, 30));
+}
+
+TEST_F(ScreenTest, BadArgumentsRaiseIllegalFunctionCall) {
+    struct Case {
+        int mode;
+        int row;
+        int column;
+    };
+    const Case cases[] = {{1, 0, 1}, {1, 26, 1}, {1, 1, 0}, {1, 1, 41}, {8, 1, 81}, {9, 25, 81}};
+    for (const Case& c : cases) {
+        FakeHost freshHost;
+        Console fresh{freshHost};
+        fresh.selectMode(c.mode);
+        try {
+            fresh.setCursor(c.row, c.column);
+            ADD_FAILURE() << "no error for " << c.row << "," << c.column;
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.exitStatus, 1);
+            EXPECT_NE(end.report.find("run-time error 5"), std::string::npos) << end.report;
+            EXPECT_NE(end.report.find("Unzulässiger Funktionsaufruf"), std::string::npos);
+        }
+    }
+    for (const int mode : {0, 3, 7, 10, 13}) {
+        FakeHost freshHost;
+        Console fresh{freshHost};
+        EXPECT_THROW(fresh.selectMode(mode), ProgramEnd) << mode;
+    }
+}
+
+TEST_F(ScreenTest, TheErrorReportIsShownBeforeTheStartUpScreenReturns) {
+    console.selectMode(9);
+    try {
+        console.setCursor(30, 1);
+    } catch (const ProgramEnd&) {
+    }
+    ASSERT_FALSE(host.frames.empty());
+    const auto lines = testing::screenLines(host.frames.back().frame);
+    EXPECT_EQ(host.frames.back().frame.wait, WaitKind::End);
+    EXPECT_EQ(lines[1].rfind("Unzulässiger Funktionsaufruf in setCursor ", 0), 0u) << lines[1];
+    EXPECT_EQ(console.display().info->mode, ScreenMode::StartupText);
+    EXPECT_EQ(host.restores, 1);
+}
+
+TEST_F(ScreenTest, EndingTheProgramReturnsToTheBlankStartUpScreen) {
+    console.selectMode(2);
+    console.printText("bye", false);
+    try {
+        console.endProgram();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitStatus, 0);
+        EXPECT_TRUE(end.report.empty());
+    }
+    EXPECT_EQ(console.display().info->mode, ScreenMode::StartupText);
+    EXPECT_TRUE(std::ranges::all_of(console.display().pixels.pixels(),
+                                    [](std::uint8_t p) { return p == 0; }));
+    EXPECT_EQ(host.frames.back().frame.modeNumber, 2);
+}
+
+}  // namespace
+}  // namespace bigdeal

@@ -1,0 +1,161 @@
+// The headless host as scripts use it: the command line, the key script and the dumps.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "support/RunProgram.h"
+
+namespace bigdeal {
+namespace {
+
+using testing::readFile;
+using testing::runBigdeal;
+using testing::TemporaryFolder;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        result.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return result;
+}
+
+std::size_t characters(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+// The width and height stored in a PNG file's header.
+std::pair<int, int> pngSize(const std::string& png) {
+    auto word = [&png](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value << 8 | static_cast<unsigned char>(png.at(at + i));
+        }
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
+    TemporaryFolder folder;
+    const auto dumps = folder.path() / "new" / "dumps";
+    const auto result =
+        runBigdeal({"--headless", "--time", "12:34:56.78", "--dump", dumps.string()}, "a");
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+
+    struct Expected {
+        const char* header;
+        int columns;
+        int width;
+        int height;
+    };
+    // The round heading waits for "a", the name prompt waits for a line, input ends.
+    const Expected expected[] = {{"mode=1 wait=key:a cursor=24,1", 40, 320, 200},
+                                 {"mode=9 wait=line cursor=1,11", 80, 640, 350},
+                                 {"mode=9 wait=end cursor=1,11", 80, 640, 350}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%04zu", i + 1);
+        SCOPED_TRACE(name);
+        const auto text = lines(readFile(dumps / (std::string(name) + ".txt")));
+        ASSERT_EQ(text.size(), 26u);
+        EXPECT_EQ(text[0], expected[i].header);
+        for (std::size_t row = 1; row < text.size(); ++row) {
+            EXPECT_EQ(characters(text[row]), static_cast<std::size_t>(expected[i].columns));
+        }
+        const std::string png = readFile(dumps / (std::string(name) + ".png"));
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        EXPECT_EQ(pngSize(png), std::make_pair(expected[i].width, expected[i].height));
+    }
+    const auto first = lines(readFile(dumps / "0001.txt"));
+    EXPECT_EQ(first[9], std::string(15, ' ') + "Runde 1" + std::string(18, ' '));
+    EXPECT_EQ(lines(readFile(dumps / "0002.txt"))[1].substr(0, 10), "Ihr Name? ");
+    EXPECT_FALSE(std::filesystem::exists(dumps / "0004.txt"));
+}
+
+TEST(HeadlessDumps, ADumpFolderThatCannotBeUsedIsRefusedBeforeTheShow) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "file";
+    std::filesystem::create_directory(folder.path() / "locked");
+    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec);
+    { std::ofstream(file) << "keep"; }
+    std::vector<std::filesystem::path> refused = {file, file / "below"};
+    if (::geteuid() != 0) {  // root may write anywhere
+        refused.push_back(folder.path() / "locked");
+    }
+    for (const auto& target : refused) {
+        const auto result = runBigdeal({"--headless", "--dump", target.string()}, "a");
+        EXPECT_EQ(result.exitStatus, 2) << target;
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
+        EXPECT_NE(result.standardError.find(target.string()), std::string::npos);
+    }
+    EXPECT_EQ(readFile(file), "keep");
+}
+
+TEST(HeadlessDumps, OtherFilesInTheFolderAreLeftAlone) {
+    TemporaryFolder folder;
+    std::ofstream(folder.path() / "notes.txt") << "mine";
+    const auto result = runBigdeal({"--headless", "--dump", folder.path().string()}, "");
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(readFile(folder.path() / "notes.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "0001.png"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+    }
+}
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        const char* output;  // on standard output for 0, on standard error otherwise
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: bigdeal"},
+        {{"--version"}, 0, "bigdeal "},
+        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"--headless", "--time", "25:00:00.00"}, 2, "--time wants a time of day"},
+        {{"--headless", "--time"}, 2, "--time needs a value"},
+        {{"--headless", "--window"}, 2, "choose only one"},
+    };
+    for (const Case& c : cases) {
+        const auto result = runBigdeal(c.arguments, "");
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.arguments[0];
+        const std::string& shown = c.exitStatus == 0 ? result.standardOutput : result.standardError;
+        EXPECT_NE(shown.find(c.output), std::string::npos) << shown;
+    }
+}
+
+TEST(CommandLine, TheSameTimeAndKeysPlayTheSameGame) {
+    TemporaryFolder first;
+    TemporaryFolder second;
+    const std::string script = "aHans\n2\n3\n";
+    for (const auto* folder : {&first, &second}) {
+        ASSERT_EQ(
+            runBigdeal({"--headless", "--time", "08:15:00.00", "--dump", folder->path().string()},
+                       script)
+                .exitStatus,
+            0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(first.path() / "0004.txt"));
+    for (const auto& entry : std::filesystem::directory_iterator(first.path())) {
+        EXPECT_EQ(readFile(entry.path()), readFile(second.path() / entry.path().filename()))
+            << entry.path().filename();
+    }
+}
+
+}  // namespace
+}  // namespace bigdeal
