@@ -22,7 +22,7 @@ TEST(TimeValue, WorkedExampleOfTheClock) {
 
 TEST(TimeValue, LateInTheDayItRoundsToTheNearest128thOfASecond) {
     EXPECT_EQ(secondsSinceMidnight(23, 59, 59, 99), 86399.9921875f);
-    EXPECT_EQ(secondsSinceMidnight(23, 59, 59, 98), 86399.984375f);
+    EXPECT_EQ(secondsSinceMidnight(23, 59, 59, 98), 86399.9765625f);
 }
 
 struct SeedCase {

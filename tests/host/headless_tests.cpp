@@ -64,7 +64,7 @@ TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
                                  {"mode=9 wait=line cursor=1,11", 80, 640, 350},
                                  {"mode=9 wait=end cursor=1,11", 80, 640, 350}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        char name[8];
+        char name[32];
         std::snprintf(name, sizeof name, "%04zu", i + 1);
         SCOPED_TRACE(name);
         const auto text = lines(readFile(dumps / (std::string(name) + ".txt")));
