@@ -1,19 +1,202 @@
-// Opens the window host: SDL's video, the window and its renderer.
+// The window host: SDL's video and events, the window view, the bell and the key queue.
 #include "host/window/WindowHost.h"
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+
+#include "host/window/Bell.h"
+#include "host/window/KeyTranslator.h"
+#include "host/window/Picture.h"
+#include "host/window/Screenshot.h"
+#include "host/window/WindowView.h"
+
 namespace bigdeal {
 
+namespace {
+
+/// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
+/// paused soon after the tone.
+constexpr int bellWaitMs = 50;
+
+class WindowHost : public Host {
+  public:
+    explicit WindowHost(std::unique_ptr<WindowView> view) : view_(std::move(view)) {
+        SDL_StartTextInput();
+    }
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+    ~WindowHost() override { restore(); }
+
+    void present(const Frame& frame) override {
+        if (!view_) {
+            return;
+        }
+        picture_ = pictureOf(frame);
+        view_->show(picture_);
+    }
+
+    KeyInput pollKey() override {
+        SDL_Event event;
+        while (queue_.empty() && !ended_ && SDL_PollEvent(&event) != 0) {
+            handle(event);
+        }
+        settleBell();
+        return takeKey();
+    }
+
+    KeyInput waitKey() override {
+        while (queue_.empty() && !ended_) {
+            SDL_Event event;
+            bool sounding = bell_.sounding();
+            int got = sounding ? SDL_WaitEventTimeout(&event, bellWaitMs) : SDL_WaitEvent(&event);
+            if (got != 0) {
+                handle(event);
+            } else if (!sounding) {
+                // The event queue failed, which no later wait would mend.
+                ended_ = true;
+            }
+            settleBell();
+        }
+        return takeKey();
+    }
+
+    void discardTypedAhead() override {
+        if (view_) {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        }
+        translator_ = KeyTranslator{};
+        queue_.clear();
+    }
+
+    void bell() override {
+        if (view_) {
+            bell_.ring();
+        }
+    }
+
+    bool isInteractive() const override { return true; }
+
+    void restore() override {
+        if (!view_) {
+            return;
+        }
+        bell_.close();
+        SDL_StopTextInput();
+        view_.reset();
+        SDL_Quit();
+        ended_ = true;
+        queue_.clear();
+    }
+
+  private:
+    KeyInput takeKey() {
+        if (ended_) {
+            return {KeyInput::Kind::End, {}};
+        }
+        if (queue_.empty()) {
+            return {KeyInput::Kind::None, {}};
+        }
+        KeyInput key{KeyInput::Kind::Key, std::move(queue_.front())};
+        queue_.pop_front();
+        return key;
+    }
+
+    void settleBell() {
+        if (view_) {
+            bell_.settle();
+        }
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                // Closing the window or a signal to stop ends the show at once; the keys
+                // still queued no longer matter.
+                ended_ = true;
+                queue_.clear();
+                break;
+            case SDL_KEYDOWN:
+                handleKey(translator_.keyDown(event.key.keysym, event.key.repeat != 0));
+                break;
+            case SDL_TEXTINPUT:
+                for (std::string& key : translator_.textInput(event.text.text)) {
+                    queue_.push_back(std::move(key));
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    view_->redraw();
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                view_->redraw();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                view_->rebuild();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void handleKey(KeyPress press) {
+        switch (press.command) {
+            case WindowCommand::ToggleFullscreen:
+                view_->toggleFullscreen();
+                return;
+            case WindowCommand::SaveScreenshot:
+                saveShot();
+                return;
+            case WindowCommand::None:
+                break;
+        }
+        if (!press.keyText.empty()) {
+            queue_.push_back(std::move(press.keyText));
+        }
+    }
+
+    void saveShot() {
+        PixelRect area = view_->pictureArea();
+        std::error_code ignored;
+        std::string error;
+        if (!saveScreenshot(sharpScale(picture_, area.width, area.height),
+                            std::filesystem::current_path(ignored), error)) {
+            std::fprintf(stderr, "bigdeal: %s\n", error.c_str());
+        }
+    }
+
+    std::unique_ptr<WindowView> view_;
+    Bell bell_;
+    KeyTranslator translator_;
+    std::deque<std::string> queue_;
+    RgbPicture picture_;
+    bool ended_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<Host> openWindowHost(std::string& error) {
+    // A game that waits for a key for an hour should let the desktop blank the screen, and a
+    // window that is seldom redrawn has no use for bypassing the compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
-                "; run with a display, or use --terminal";
+                "; run on a desktop, or play with --terminal";
         return nullptr;
     }
-    SDL_Quit();
-    error = "the window host is not available in this build; use --terminal";
-    return nullptr;
+    std::unique_ptr<WindowView> view = WindowView::open(error);
+    if (!view) {
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<WindowHost>(std::move(view));
 }
 
 }  // namespace bigdeal

@@ -1,0 +1,99 @@
+// Palette lookup and sharp scaling on the processor, for screenshots.
+#include "host/window/Picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/window/PictureGeometry.h"
+
+namespace bigdeal {
+
+namespace {
+
+constexpr int blankTextWidth = 640;
+constexpr int blankTextHeight = 350;
+
+std::size_t sizeOf(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+/// One channel of the smooth pass: where the centre of output pixel `index` falls in the
+/// enlarged picture, as the two nearest enlarged pixels and the weight of the second.
+struct Sample {
+    int first = 0;
+    int second = 0;
+    float weight = 0;
+};
+
+Sample sampleAt(int index, int outputSize, int enlargedSize) {
+    float centre = (static_cast<float>(index) + 0.5f) * static_cast<float>(enlargedSize) /
+                       static_cast<float>(outputSize) -
+                   0.5f;
+    centre = std::clamp(centre, 0.0f, static_cast<float>(enlargedSize - 1));
+    int first = static_cast<int>(std::floor(centre));
+    int second = std::min(first + 1, enlargedSize - 1);
+    return {first, second, centre - static_cast<float>(first)};
+}
+
+}  // namespace
+
+RgbPicture pictureOf(const Frame& frame) {
+    RgbPicture picture;
+    bool hasPixels = frame.widthPixels > 0 && frame.heightPixels > 0 &&
+                     frame.pixels.size() >= sizeOf(frame.widthPixels, frame.heightPixels);
+    if (frame.modeNumber == 0 || !hasPixels) {
+        // The start-up text screen is shown blank, whatever its cells hold.
+        picture.width = hasPixels ? frame.widthPixels : blankTextWidth;
+        picture.height = hasPixels ? frame.heightPixels : blankTextHeight;
+        picture.rgb.assign(3 * sizeOf(picture.width, picture.height), 0);
+        return picture;
+    }
+    picture.width = frame.widthPixels;
+    picture.height = frame.heightPixels;
+    std::size_t count = sizeOf(picture.width, picture.height);
+    picture.rgb.resize(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rgb& colour = frame.palette[frame.pixels[i] & 15u];
+        picture.rgb[3 * i] = colour.red;
+        picture.rgb[3 * i + 1] = colour.green;
+        picture.rgb[3 * i + 2] = colour.blue;
+    }
+    return picture;
+}
+
+RgbPicture sharpScale(const RgbPicture& source, int width, int height) {
+    RgbPicture out{width, height, std::vector<std::uint8_t>(3 * sizeOf(width, height))};
+    if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) {
+        return out;
+    }
+    Prescale prescale = prescaleFor(source.width, source.height, width, height);
+    int enlargedWidth = source.width * prescale.x;
+    int enlargedHeight = source.height * prescale.y;
+    std::vector<Sample> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        columns[static_cast<std::size_t>(x)] = sampleAt(x, width, enlargedWidth);
+    }
+    // A pixel of the enlarged picture is the source pixel it repeats.
+    auto at = [&](int enlargedX, int enlargedY, int channel) {
+        std::size_t index = sizeOf(source.width, enlargedY / prescale.y) +
+                            static_cast<std::size_t>(enlargedX / prescale.x);
+        return static_cast<float>(source.rgb[3 * index + static_cast<std::size_t>(channel)]);
+    };
+    std::size_t outIndex = 0;
+    for (int y = 0; y < height; ++y) {
+        Sample row = sampleAt(y, height, enlargedHeight);
+        for (const Sample& column : columns) {
+            for (int channel = 0; channel < 3; ++channel) {
+                float top = at(column.first, row.first, channel) * (1 - column.weight) +
+                            at(column.second, row.first, channel) * column.weight;
+                float bottom = at(column.first, row.second, channel) * (1 - column.weight) +
+                               at(column.second, row.second, channel) * column.weight;
+                float value = top * (1 - row.weight) + bottom * row.weight;
+                out.rgb[outIndex++] = static_cast<std::uint8_t>(std::lround(value));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace bigdeal

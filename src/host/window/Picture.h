@@ -1,0 +1,28 @@
+// The console's screen as an RGB picture, and its sharp enlargement to the 4:3 picture that
+// screenshots save.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/Frame.h"
+
+namespace bigdeal {
+
+/// Width × height pixels, three bytes each (red, green, blue), row-major.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+/// The frame's colour numbers through its palette. The start-up text mode is a blank (black)
+/// 80 × 25 text screen.
+RgbPicture pictureOf(const Frame& frame);
+
+/// The picture enlarged to width × height as the window shows it: each pixel repeated a whole
+/// number of times along each axis, then a smooth pass to the final size, so that only the
+/// pixels at the edges between colours are blended.
+RgbPicture sharpScale(const RgbPicture& source, int width, int height);
+
+}  // namespace bigdeal

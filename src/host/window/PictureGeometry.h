@@ -1,0 +1,36 @@
+// Where the 4:3 picture of the monitor stands in the window, and how big the window starts.
+// Every mode fills the whole picture, as on the EGA monitor, so its pixels are not square.
+#pragma once
+
+namespace bigdeal {
+
+/// A rectangle in pixels of the window's drawable area.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+/// Whole-number enlargement of the framebuffer along each axis.
+struct Prescale {
+    int x = 1;
+    int y = 1;
+    friend bool operator==(const Prescale&, const Prescale&) = default;
+};
+
+/// The largest 4:3 rectangle centred in the drawable area; black bars fill the rest.
+PixelRect pictureRect(int drawableWidth, int drawableHeight);
+
+/// How many times 640 × 480 the window starts, the largest that fits comfortably on a desktop
+/// of this usable size, at least once.
+int defaultWindowMultiple(int desktopWidth, int desktopHeight);
+
+/// The smallest whole-number enlargement that makes a framebuffer at least as big as the
+/// picture along each axis; a smooth pass then shrinks it by less than one pixel per pixel,
+/// which keeps the pixel edges sharp.
+Prescale prescaleFor(int framebufferWidth, int framebufferHeight, int pictureWidth,
+                     int pictureHeight);
+
+}  // namespace bigdeal

@@ -1,0 +1,188 @@
+// Drawing with the SDL renderer: the picture goes into a texture at its own size, is enlarged
+// a whole number of times by repeating pixels into a second texture, and that one is smoothed
+// down to the 4:3 area, so that only the edges between pixels are blended.
+#include "host/window/WindowView.h"
+
+#include <algorithm>
+
+namespace bigdeal {
+
+namespace {
+
+constexpr int basePictureWidth = 640;
+constexpr int basePictureHeight = 480;
+
+}  // namespace
+
+std::unique_ptr<WindowView> WindowView::open(std::string& error) {
+    int multiple = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        multiple = defaultWindowMultiple(usable.w, usable.h);
+    }
+    SDL_Window* window = SDL_CreateWindow(
+        "Big Deal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, basePictureWidth * multiple,
+        basePictureHeight * multiple, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError() +
+                "; check the display, or play with --terminal";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, basePictureWidth / 2, basePictureHeight / 2);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError() +
+                "; check the display's drivers, or play with --terminal";
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    auto view = std::make_unique<WindowView>(window, renderer);
+    view->redraw();
+    return view;
+}
+
+WindowView::WindowView(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer) {}
+
+WindowView::~WindowView() {
+    releaseTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void WindowView::releaseTextures() {
+    if (enlarged_ != nullptr) {
+        SDL_DestroyTexture(enlarged_);
+        enlarged_ = nullptr;
+    }
+    if (framebuffer_ != nullptr) {
+        SDL_DestroyTexture(framebuffer_);
+        framebuffer_ = nullptr;
+    }
+    framebufferWidth_ = 0;
+    framebufferHeight_ = 0;
+    enlargedBy_ = {};
+}
+
+PixelRect WindowView::pictureArea() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return pictureRect(width, height);
+}
+
+void WindowView::show(const RgbPicture& picture) {
+    pictureWidth_ = picture.width;
+    pictureHeight_ = picture.height;
+    argb_.resize(picture.rgb.size() / 3);
+    for (std::size_t i = 0; i < argb_.size(); ++i) {
+        argb_[i] = 0xff000000u | std::uint32_t{picture.rgb[3 * i]} << 16 |
+                   std::uint32_t{picture.rgb[3 * i + 1]} << 8 | picture.rgb[3 * i + 2];
+    }
+    prepareTextures(pictureArea());
+    if (framebuffer_ != nullptr) {
+        SDL_UpdateTexture(framebuffer_, nullptr, argb_.data(),
+                          pictureWidth_ * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    enlargedStale_ = true;
+    redraw();
+}
+
+void WindowView::rebuild() {
+    releaseTextures();
+    if (!argb_.empty()) {
+        prepareTextures(pictureArea());
+        if (framebuffer_ != nullptr) {
+            SDL_UpdateTexture(framebuffer_, nullptr, argb_.data(),
+                              pictureWidth_ * static_cast<int>(sizeof(std::uint32_t)));
+        }
+    }
+    enlargedStale_ = true;
+    redraw();
+}
+
+void WindowView::prepareTextures(const PixelRect& area) {
+    if (pictureWidth_ <= 0 || pictureHeight_ <= 0) {
+        return;
+    }
+    if (framebuffer_ == nullptr || framebufferWidth_ != pictureWidth_ ||
+        framebufferHeight_ != pictureHeight_) {
+        releaseTextures();
+        framebuffer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              pictureWidth_, pictureHeight_);
+        if (framebuffer_ == nullptr) {
+            return;
+        }
+        SDL_SetTextureScaleMode(framebuffer_, SDL_ScaleModeNearest);
+        framebufferWidth_ = pictureWidth_;
+        framebufferHeight_ = pictureHeight_;
+    }
+    if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return;
+    }
+    Prescale wanted = prescaleFor(pictureWidth_, pictureHeight_, area.width, area.height);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if (info.max_texture_width > 0) {
+        wanted.x = std::clamp(info.max_texture_width / pictureWidth_, 1, wanted.x);
+    }
+    if (info.max_texture_height > 0) {
+        wanted.y = std::clamp(info.max_texture_height / pictureHeight_, 1, wanted.y);
+    }
+    if (enlarged_ != nullptr && wanted == enlargedBy_) {
+        return;
+    }
+    if (enlarged_ != nullptr) {
+        SDL_DestroyTexture(enlarged_);
+    }
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  pictureWidth_ * wanted.x, pictureHeight_ * wanted.y);
+    enlargedBy_ = enlarged_ != nullptr ? wanted : Prescale{};
+    if (enlarged_ != nullptr) {
+        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    enlargedStale_ = true;
+}
+
+void WindowView::redraw() {
+    PixelRect area = pictureArea();
+    prepareTextures(area);
+    SDL_Texture* source = framebuffer_;
+    if (enlarged_ != nullptr && framebuffer_ != nullptr) {
+        if (enlargedStale_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, framebuffer_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            enlargedStale_ = false;
+        }
+        if (!enlargedStale_) {
+            source = enlarged_;
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (source != nullptr) {
+        SDL_Rect target{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer_, source, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowView::toggleFullscreen() {
+    if (fullscreen_) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    fullscreen_ = !fullscreen_;
+    redraw();
+}
+
+}  // namespace bigdeal

@@ -1,0 +1,63 @@
+// The window on the desktop and what it shows: the console's picture in the 4:3 rectangle,
+// sharply scaled, with black bars around it; fullscreen on request.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/window/Picture.h"
+#include "host/window/PictureGeometry.h"
+
+namespace bigdeal {
+
+class WindowView {
+  public:
+    /// Opens the window "Big Deal" at its default size; nullptr and a message when it cannot.
+    /// SDL's video must be initialised.
+    static std::unique_ptr<WindowView> open(std::string& error);
+
+    /// Takes over the window and its renderer.
+    WindowView(SDL_Window* window, SDL_Renderer* renderer);
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+    ~WindowView();
+
+    /// Shows this picture from now on.
+    void show(const RgbPicture& picture);
+    /// Draws the picture again, after the window was resized, uncovered or its renderer lost
+    /// its textures.
+    void redraw();
+    /// After the renderer lost everything: makes the textures anew, then draws.
+    void rebuild();
+    /// Between the window and the whole screen; leaving the full screen gives the window back
+    /// its size from before.
+    void toggleFullscreen();
+    /// Where the picture stands, in pixels of the drawable area.
+    PixelRect pictureArea() const;
+
+  private:
+    /// Makes sure the textures fit the picture's size and the window's picture area.
+    void prepareTextures(const PixelRect& area);
+    void releaseTextures();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* framebuffer_ = nullptr;  ///< the picture at its own size
+    SDL_Texture* enlarged_ = nullptr;     ///< the picture enlarged a whole number of times
+    int framebufferWidth_ = 0;
+    int framebufferHeight_ = 0;
+    Prescale enlargedBy_{};
+    bool enlargedStale_ = true;
+    std::vector<std::uint32_t> argb_;  ///< the picture shown, kept for rebuilding
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    bool fullscreen_ = false;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
+};
+
+}  // namespace bigdeal
