@@ -1,0 +1,456 @@
+#include "host/terminal/KeyDecoder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "host/Cp437.h"
+
+namespace bigdeal {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+/// A sequence longer than this is no key of any terminal; it is dropped rather than held.
+constexpr std::size_t kLongestSequence = 32;
+
+/// The modifier bits of xterm's `;m` parameter (m − 1).
+constexpr unsigned kShift = 1;
+constexpr unsigned kAlt = 2;
+constexpr unsigned kCtrl = 4;
+constexpr unsigned kMeta = 8;
+
+/// The keys without a character that terminals send as sequences.
+enum class NamedKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
+
+/// The PC scan codes of a cursor block key: alone (Shift changes nothing), with Ctrl, with Alt.
+struct CursorScanCodes {
+    int plain;
+    int ctrl;
+    int alt;
+};
+
+constexpr std::array<CursorScanCodes, 10> kCursorScanCodes = {{
+    {72, 141, 152},  // Up
+    {80, 145, 160},  // Down
+    {75, 115, 155},  // Left
+    {77, 116, 157},  // Right
+    {71, 119, 151},  // Home
+    {79, 117, 159},  // End
+    {73, 132, 153},  // PageUp
+    {81, 118, 161},  // PageDown
+    {82, 146, 162},  // Insert
+    {83, 147, 163},  // Delete
+}};
+
+std::string scanKey(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+/// Alt wins over Ctrl, as on the PC keyboard.
+std::string cursorKey(NamedKey key, unsigned modifiers) {
+    const CursorScanCodes& codes = kCursorScanCodes[static_cast<std::size_t>(key)];
+    if ((modifiers & (kAlt | kMeta)) != 0) {
+        return scanKey(codes.alt);
+    }
+    if ((modifiers & kCtrl) != 0) {
+        return scanKey(codes.ctrl);
+    }
+    return scanKey(codes.plain);
+}
+
+/// F1 to F12; Alt wins over Ctrl and Ctrl over Shift, as on the PC keyboard.
+std::string functionKey(int number, unsigned modifiers) {
+    const bool low = number <= 10;
+    if ((modifiers & (kAlt | kMeta)) != 0) {
+        return scanKey(low ? 103 + number : 128 + number);
+    }
+    if ((modifiers & kCtrl) != 0) {
+        return scanKey(low ? 93 + number : 126 + number);
+    }
+    if ((modifiers & kShift) != 0) {
+        return scanKey(low ? 83 + number : 124 + number);
+    }
+    return scanKey(low ? 58 + number : 122 + number);
+}
+
+/// The scan code of Alt with a letter, digit, '-' or '='; 0 for other characters.
+int altScanCode(char c) {
+    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890-="};
+    constexpr std::array<int, 4> kFirstCodes = {16, 30, 44, 120};
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (std::size_t row = 0; row < kFirstCodes.size(); ++row) {
+        const std::size_t at = kRows[row].find(lower);
+        if (at != std::string_view::npos) {
+            return kFirstCodes[row] + static_cast<int>(at);
+        }
+    }
+    return 0;
+}
+
+/// What decoding the start of the pending bytes gave.
+struct Step {
+    bool complete = true;  ///< false: more bytes are needed to decide
+    std::size_t consumed = 0;
+    std::optional<std::string> key;  ///< nullopt: the bytes were dropped
+};
+
+constexpr Step needMore() {
+    return Step{false, 0, std::nullopt};
+}
+Step dropped(std::size_t consumed) {
+    return Step{true, consumed, std::nullopt};
+}
+Step keyOf(std::size_t consumed, std::string key) {
+    return Step{true, consumed, std::move(key)};
+}
+
+/// The numbers of a parameter string "p1;p2;…"; an empty parameter is 0.
+std::optional<std::array<int, 2>> firstTwoParameters(std::string_view parameters) {
+    std::array<int, 2> numbers = {0, 0};
+    std::size_t index = 0;
+    for (const char c : parameters) {
+        if (c == ';') {
+            ++index;
+        } else if (c >= '0' && c <= '9') {
+            if (index < numbers.size()) {
+                numbers[index] = numbers[index] * 10 + (c - '0');
+                if (numbers[index] > 999) {
+                    return std::nullopt;
+                }
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return numbers;
+}
+
+/// The modifier bits of an xterm modifier parameter; 0 and 1 mean none.
+unsigned modifierBits(int parameter) {
+    return parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0u;
+}
+
+/// The key of a final letter that xterm sends after CSI or SS3: arrows, Home, End, F1–F4.
+std::optional<std::string> letterKey(char final, unsigned modifiers) {
+    switch (final) {
+        case 'A':
+            return cursorKey(NamedKey::Up, modifiers);
+        case 'B':
+            return cursorKey(NamedKey::Down, modifiers);
+        case 'C':
+            return cursorKey(NamedKey::Right, modifiers);
+        case 'D':
+            return cursorKey(NamedKey::Left, modifiers);
+        case 'H':
+            return cursorKey(NamedKey::Home, modifiers);
+        case 'F':
+            return cursorKey(NamedKey::End, modifiers);
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return functionKey(final - 'P' + 1, modifiers);
+        default:
+            return std::nullopt;
+    }
+}
+
+/// The key of a VT220 number key, CSI n ~ (and rxvt's ^ $ @ forms).
+std::optional<std::string> numberKey(int number, unsigned modifiers) {
+    switch (number) {
+        case 1:
+        case 7:
+            return cursorKey(NamedKey::Home, modifiers);
+        case 2:
+            return cursorKey(NamedKey::Insert, modifiers);
+        case 3:
+            return cursorKey(NamedKey::Delete, modifiers);
+        case 4:
+        case 8:
+            return cursorKey(NamedKey::End, modifiers);
+        case 5:
+            return cursorKey(NamedKey::PageUp, modifiers);
+        case 6:
+            return cursorKey(NamedKey::PageDown, modifiers);
+        default:
+            break;
+    }
+    // F1–F5 are 11–15, F6–F10 17–21, F11 and F12 23 and 24; rxvt and the Linux console send
+    // Shift+F3 to Shift+F10 as 25, 26, 28, 29, 31–34.
+    constexpr std::array<int, 35> kFunctionOf = {
+        0, 0, 0, 0,  0, 0,  0,  0,  0,  0, 0,  1,  2, 3,  4,  5,  0,  6,
+        7, 8, 9, 10, 0, 11, 12, 13, 14, 0, 15, 16, 0, 17, 18, 19, 20,
+    };
+    if (number < 0 || number >= static_cast<int>(kFunctionOf.size())) {
+        return std::nullopt;
+    }
+    const int function = kFunctionOf[static_cast<std::size_t>(number)];
+    if (function == 0) {
+        return std::nullopt;
+    }
+    if (function > 12) {
+        return functionKey(function - 10, modifiers | kShift);
+    }
+    return functionKey(function, modifiers);
+}
+
+/// CSI: Esc [ (or Esc Esc [ with `extraModifiers` Alt), parameters, final byte; `start` is
+/// the index after the '['.
+Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned extraModifiers) {
+    if (start >= bytes.size()) {
+        return quiet ? dropped(bytes.size()) : needMore();
+    }
+    // The Linux console's F1–F5: Esc [ [ A to Esc [ [ E.
+    if (bytes[start] == '[') {
+        if (start + 1 >= bytes.size()) {
+            return quiet ? dropped(bytes.size()) : needMore();
+        }
+        const char letter = bytes[start + 1];
+        if (letter >= 'A' && letter <= 'E') {
+            return keyOf(start + 2, functionKey(letter - 'A' + 1, extraModifiers));
+        }
+        return dropped(start + 2);
+    }
+    std::size_t at = start;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        // '$' is rxvt's Shift mark after a number key, in the place of a final byte.
+        if (byte == '$' || (byte >= 0x40 && byte <= 0x7E)) {
+            break;
+        }
+        if (byte < 0x20 || byte > 0x3F) {
+            // Not part of any sequence: what came before it is dropped, it is decoded anew.
+            return dropped(at);
+        }
+        ++at;
+        if (at - start > kLongestSequence) {
+            return dropped(at);
+        }
+    }
+    if (at >= bytes.size()) {
+        return quiet ? dropped(bytes.size()) : needMore();
+    }
+    const char final = bytes[at];
+    const std::size_t consumed = at + 1;
+    const auto parameters = firstTwoParameters(bytes.substr(start, at - start));
+    if (!parameters) {
+        return dropped(consumed);
+    }
+    const int first = (*parameters)[0];
+    const unsigned modifiers = modifierBits((*parameters)[1]) | extraModifiers;
+    std::optional<std::string> key;
+    switch (final) {
+        case '~':
+            key = numberKey(first, modifiers);
+            break;
+        case '^':
+            key = numberKey(first, modifiers | kCtrl);
+            break;
+        case '$':
+            key = numberKey(first, modifiers | kShift);
+            break;
+        case '@':
+            key = numberKey(first, modifiers | kCtrl | kShift);
+            break;
+        case 'Z':
+            key = scanKey(15);
+            break;
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            // rxvt's Shift+arrows; Shift does not change an arrow key on the PC.
+            key = letterKey(static_cast<char>(final - 'a' + 'A'), modifiers);
+            break;
+        default:
+            key = letterKey(final, modifiers);
+            break;
+    }
+    return key ? keyOf(consumed, *key) : dropped(consumed);
+}
+
+/// SS3: Esc O, optional parameters, a final letter; `start` is the index after the 'O'. A
+/// lone Esc O is Alt+O.
+Step decodeSs3(std::string_view bytes, std::size_t start, bool quiet, unsigned extraModifiers) {
+    const auto altO = [&] { return keyOf(start, scanKey(altScanCode('o'))); };
+    std::size_t at = start;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) {
+        ++at;
+        if (at - start > kLongestSequence) {
+            return dropped(at);
+        }
+    }
+    if (at >= bytes.size()) {
+        if (!quiet) {
+            return needMore();
+        }
+        return at == start && extraModifiers == 0 ? altO() : dropped(bytes.size());
+    }
+    const auto final = static_cast<unsigned char>(bytes[at]);
+    if (final < 0x40 || final > 0x7E) {
+        return at == start && extraModifiers == 0 ? altO() : dropped(at);
+    }
+    const std::size_t consumed = at + 1;
+    const auto parameters = firstTwoParameters(bytes.substr(start, at - start));
+    if (!parameters) {
+        return dropped(consumed);
+    }
+    // Older terminals put the modifier alone in front of the letter: Esc O 5 A.
+    const bool oneParameter = bytes.substr(start, at - start).find(';') == std::string_view::npos;
+    const unsigned modifiers =
+        modifierBits(oneParameter ? (*parameters)[0] : (*parameters)[1]) | extraModifiers;
+    std::optional<std::string> key;
+    if (final >= 'a' && final <= 'd') {
+        // rxvt's Ctrl+arrows.
+        key = letterKey(static_cast<char>(final - 'a' + 'A'), modifiers | kCtrl);
+    } else {
+        key = letterKey(static_cast<char>(final), modifiers);
+    }
+    return key ? keyOf(consumed, *key) : dropped(consumed);
+}
+
+/// The length of the UTF-8 sequence that begins with `lead`; 0 when it begins none.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+/// True when the bytes from `start` are continuation bytes so far.
+bool continuesUtf8(std::string_view bytes, std::size_t start) {
+    for (std::size_t i = start; i < bytes.size(); ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// A UTF-8 character at `start`, converted to code page 437 or dropped when the code page
+/// lacks it.
+Step decodeCharacter(std::string_view bytes, std::size_t start, bool quiet) {
+    const std::size_t length = utf8Length(static_cast<unsigned char>(bytes[start]));
+    if (length == 0) {
+        return dropped(start + 1);
+    }
+    if (bytes.size() - start < length) {
+        if (!continuesUtf8(bytes, start + 1)) {
+            return dropped(start + 1);
+        }
+        return quiet ? dropped(bytes.size()) : needMore();
+    }
+    std::size_t pos = start;
+    const auto character = decodeUtf8(bytes.substr(0, start + length), pos);
+    if (!character) {
+        return dropped(pos);
+    }
+    const auto code = unicodeToCp437(*character);
+    if (!code) {
+        return dropped(pos);
+    }
+    return keyOf(pos, std::string(1, static_cast<char>(*code)));
+}
+
+/// Esc and what follows it: a sequence, Alt with a key, or the Esc key alone.
+Step decodeEscape(std::string_view bytes, bool quiet) {
+    if (bytes.size() < 2) {
+        return quiet ? keyOf(1, "\x1b") : needMore();
+    }
+    const auto next = static_cast<unsigned char>(bytes[1]);
+    if (next == '[') {
+        return decodeCsi(bytes, 2, quiet, 0);
+    }
+    if (next == 'O') {
+        return decodeSs3(bytes, 2, quiet, 0);
+    }
+    if (next == kEsc) {
+        // Esc before a sequence is Alt with that key; otherwise the first Esc is Esc.
+        if (bytes.size() < 3) {
+            return quiet ? keyOf(1, "\x1b") : needMore();
+        }
+        if (bytes[2] == '[') {
+            return decodeCsi(bytes, 3, quiet, kAlt);
+        }
+        if (bytes[2] == 'O') {
+            return decodeSs3(bytes, 3, quiet, kAlt);
+        }
+        return keyOf(1, "\x1b");
+    }
+    if (const int scanCode = altScanCode(static_cast<char>(next)); scanCode != 0) {
+        return keyOf(2, scanKey(scanCode));
+    }
+    if (next == 0x7F || next == 0x08) {
+        return keyOf(2, scanKey(14));  // Alt+Backspace
+    }
+    if (next >= 0x80) {
+        // Alt with a character the PC has no Alt code for: the whole character is dropped.
+        const Step character = decodeCharacter(bytes, 1, quiet);
+        return character.complete ? dropped(character.consumed) : character;
+    }
+    return dropped(2);
+}
+
+/// Decodes the key at the start of `bytes`.
+Step decodeStep(std::string_view bytes, bool quiet) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == kEsc) {
+        return decodeEscape(bytes, quiet);
+    }
+    if (first == 0) {
+        return keyOf(1, scanKey(3));  // Ctrl+@, as Ctrl+2 on the PC
+    }
+    if (first == 0x7F || first == 0x08) {
+        return keyOf(1, "\x08");
+    }
+    if (first < 0x80) {
+        return keyOf(1, std::string(1, static_cast<char>(first)));
+    }
+    return decodeCharacter(bytes, 0, quiet);
+}
+
+}  // namespace
+
+void TerminalKeyDecoder::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    decode(false);
+}
+
+void TerminalKeyDecoder::timeout() {
+    decode(true);
+}
+
+std::string TerminalKeyDecoder::takeKey() {
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void TerminalKeyDecoder::clear() {
+    pending_.clear();
+    keys_.clear();
+}
+
+void TerminalKeyDecoder::decode(bool quiet) {
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+        const Step step = decodeStep(std::string_view(pending_).substr(at), quiet);
+        if (!step.complete) {
+            break;
+        }
+        if (step.key) {
+            keys_.push_back(*step.key);
+        }
+        at += step.consumed;
+    }
+    pending_.erase(0, at);
+}
+
+}  // namespace bigdeal
