@@ -23,40 +23,33 @@ constexpr unsigned kMeta = 8;
 /// The keys without a character that terminals send as sequences.
 enum class NamedKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
 
-/// The PC scan codes of a cursor block key: alone (Shift changes nothing), with Ctrl, with Alt.
+/// The PC scan codes of a cursor block key, alone and with Ctrl; Shift and Alt change
+/// nothing, as in the window.
 struct CursorScanCodes {
     int plain;
     int ctrl;
-    int alt;
 };
 
 constexpr std::array<CursorScanCodes, 10> kCursorScanCodes = {{
-    {72, 141, 152},  // Up
-    {80, 145, 160},  // Down
-    {75, 115, 155},  // Left
-    {77, 116, 157},  // Right
-    {71, 119, 151},  // Home
-    {79, 117, 159},  // End
-    {73, 132, 153},  // PageUp
-    {81, 118, 161},  // PageDown
-    {82, 146, 162},  // Insert
-    {83, 147, 163},  // Delete
+    {72, 72},   // Up
+    {80, 80},   // Down
+    {75, 115},  // Left
+    {77, 116},  // Right
+    {71, 119},  // Home
+    {79, 117},  // End
+    {73, 132},  // PageUp
+    {81, 118},  // PageDown
+    {82, 82},   // Insert
+    {83, 83},   // Delete
 }};
 
 std::string scanKey(int scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};
 }
 
-/// Alt wins over Ctrl, as on the PC keyboard.
 std::string cursorKey(NamedKey key, unsigned modifiers) {
     const CursorScanCodes& codes = kCursorScanCodes[static_cast<std::size_t>(key)];
-    if ((modifiers & (kAlt | kMeta)) != 0) {
-        return scanKey(codes.alt);
-    }
-    if ((modifiers & kCtrl) != 0) {
-        return scanKey(codes.ctrl);
-    }
-    return scanKey(codes.plain);
+    return scanKey((modifiers & kCtrl) != 0 ? codes.ctrl : codes.plain);
 }
 
 /// F1 to F12; Alt wins over Ctrl and Ctrl over Shift, as on the PC keyboard.
@@ -388,7 +381,7 @@ Step decodeEscape(std::string_view bytes, bool quiet) {
         return keyOf(2, scanKey(scanCode));
     }
     if (next == 0x7F || next == 0x08) {
-        return keyOf(2, scanKey(14));  // Alt+Backspace
+        return keyOf(2, "\x08");  // Alt+Backspace is Backspace
     }
     if (next >= 0x80) {
         // Alt with a character the PC has no Alt code for: the whole character is dropped.
