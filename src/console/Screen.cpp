@@ -1,6 +1,8 @@
 // Display modes and text output: mode switches, the clear, the cursor, the fit check, the
 // wrap at the margin and the scroll of the text window.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "console/Console.h"
@@ -56,21 +58,39 @@ void Console::setCursor(int row, int column) {
     display_.cursorColumn = column;
 }
 
+namespace {
+
+// Each glyph row byte spread to eight pixel bytes of 0 or 1, leftmost pixel first.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t bits = 0; bits < 256; ++bits) {
+        std::array<std::uint8_t, 8> pixels{};
+        for (std::size_t x = 0; x < 8; ++x) {
+            pixels[x] = static_cast<std::uint8_t>((bits >> (7 - x)) & 1);
+        }
+        table[bits] = std::bit_cast<std::uint64_t>(pixels);
+    }
+    return table;
+}();
+
+}  // namespace
+
 void Console::writeCharacter(std::uint8_t code) {
     const ModeInfo& info = *display_.info;
     if (display_.cursorColumn > info.columns) {
         lineEnd();
     }
     const int cellHeight = info.cellHeightPixels;
-    const int left = 8 * (display_.cursorColumn - 1);
-    const int top = cellHeight * (display_.cursorRow - 1);
     const auto glyph = glyphRows(code, cellHeight);
-    for (int y = 0; y < cellHeight; ++y) {
-        const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < 8; ++x) {
-            const bool lit = (bits >> (7 - x)) & 1;
-            display_.pixels.at(left + x, top + y) = lit ? display_.textColour : std::uint8_t{0};
-        }
+    // The glyph's pixels take the text colour, every other pixel of the cell colour 0.
+    const std::uint64_t colour = display_.textColour;
+    std::uint8_t* row =
+        &display_.pixels.at(8 * (display_.cursorColumn - 1), cellHeight * (display_.cursorRow - 1));
+    const auto stride = static_cast<std::size_t>(display_.pixels.width());
+    for (const std::uint8_t bits : glyph) {
+        const std::uint64_t pixels = kSpreadBits[bits] * colour;
+        std::memcpy(row, &pixels, sizeof pixels);
+        row += stride;
     }
     ++display_.cursorColumn;
 }
