@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "console/Font.h"
@@ -52,9 +53,15 @@ CellReading readCell(const Framebuffer& pixels, int left, int top, int cellHeigh
     Bitmap bitmap{};
     std::uint8_t colour = 0;
     for (int y = 0; y < cellHeight; ++y) {
+        const std::uint8_t* row = &pixels.at(left, top + y);
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row, sizeof eight);
+        if (eight == 0) {
+            continue;
+        }
         std::uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
-            const std::uint8_t pixel = pixels.at(left + x, top + y);
+            const std::uint8_t pixel = row[x];
             if (pixel == 0) {
                 continue;
             }

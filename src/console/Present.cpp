@@ -5,6 +5,9 @@
 namespace bigdeal {
 
 void Console::present(WaitKind wait, char awaitedKey) {
+    if (wait == WaitKind::Edit && !host_.wantsEditFrames()) {
+        return;
+    }
     const ModeInfo& info = *display_.info;
     const std::vector<CellReading> cells =
         readCells(display_.pixels, info.columns, info.rows, info.cellHeightPixels);

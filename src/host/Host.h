@@ -30,6 +30,10 @@ class Host {
     /// and once at the end of the program before `restore`.
     virtual void present(const Frame& frame) = 0;
 
+    /// False for a host that looks only at the waits and the end: the console then spares it
+    /// the frames of every change while a line is edited.
+    virtual bool wantsEditFrames() const { return true; }
+
     /// The next key if one is waiting; never blocks.
     virtual KeyInput pollKey() = 0;
 

@@ -3,9 +3,7 @@
 namespace bigdeal {
 
 void HeadlessHost::present(const Frame& frame) {
-    // The editor's updates while a line is typed are not dumped: only the start of each wait
-    // and the end.
-    if (dumps_ && frame.wait != WaitKind::Edit) {
+    if (dumps_) {
         dumps_->write(frame);
     }
 }

@@ -17,6 +17,7 @@ class HeadlessHost : public Host {
         : keys_(inputFd), dumps_(std::move(dumps)) {}
 
     void present(const Frame& frame) override;
+    bool wantsEditFrames() const override { return false; }
     KeyInput pollKey() override { return keys_.poll(); }
     KeyInput waitKey() override { return keys_.wait(); }
     void discardTypedAhead() override { keys_.discard(); }
