@@ -53,7 +53,8 @@ CellReading readCell(const Framebuffer& pixels, int left, int top, int cellHeigh
     Bitmap bitmap{};
     std::uint8_t colour = 0;
     for (int y = 0; y < cellHeight; ++y) {
-        const std::uint8_t* row = &pixels.at(left, top + y);
+        const std::uint8_t* row =
+            pixels.pixels().data() + static_cast<std::size_t>((top + y) * pixels.width() + left);
         std::uint64_t eight = 0;
         std::memcpy(&eight, row, sizeof eight);
         if (eight == 0) {
