@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -45,7 +47,8 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::string& script) {
+ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::string& script,
+                         std::chrono::milliseconds timeout) {
     TemporaryFolder io;
     const auto input = io.path() / "input";
     const auto output = io.path() / "output";
@@ -71,11 +74,21 @@ ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::s
     if (spawned != 0) {
         return result;
     }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
     }
     result.standardOutput = readFile(output);
     result.standardError = readFile(errors);
