@@ -1,0 +1,177 @@
+#include "host/terminal/ScreenPainter.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/Cp437.h"
+
+namespace bigdeal {
+
+namespace {
+
+constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
+
+void appendCursorMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(column);
+    out += 'H';
+}
+
+/// The terminal cells that a UTF-8 text of narrow characters takes.
+int cellsOf(std::string_view utf8) {
+    int cells = 0;
+    for (const char byte : utf8) {
+        cells += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return cells;
+}
+
+int squaredDistance(Rgb a, int red, int green, int blue) {
+    const int dr = a.red - red;
+    const int dg = a.green - green;
+    const int db = a.blue - blue;
+    return dr * dr + dg * dg + db * db;
+}
+
+}  // namespace
+
+ColourDepth colourDepthFromColorTerm(const char* colorTerm) {
+    if (colorTerm != nullptr &&
+        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
+        return ColourDepth::TrueColour;
+    }
+    return ColourDepth::Palette256;
+}
+
+int nearestPaletteColour(Rgb colour) {
+    constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+    const auto nearestLevel = [&](int value) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < kCubeLevels.size(); ++i) {
+            if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) {
+                best = i;
+            }
+        }
+        return best;
+    };
+    const std::size_t r = nearestLevel(colour.red);
+    const std::size_t g = nearestLevel(colour.green);
+    const std::size_t b = nearestLevel(colour.blue);
+    int best = 16 + static_cast<int>(36 * r + 6 * g + b);
+    int bestDistance = squaredDistance(colour, kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
+    for (int step = 0; step < 24; ++step) {
+        const int grey = 8 + 10 * step;
+        const int distance = squaredDistance(colour, grey, grey, grey);
+        if (distance < bestDistance) {
+            best = 232 + step;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void ScreenPainter::appendColour(std::string& out, std::string_view layer, Rgb colour) const {
+    out += layer;
+    if (depth_ == ColourDepth::TrueColour) {
+        out += ";2;";
+        out += std::to_string(colour.red);
+        out += ';';
+        out += std::to_string(colour.green);
+        out += ';';
+        out += std::to_string(colour.blue);
+    } else {
+        out += ";5;";
+        out += std::to_string(nearestPaletteColour(colour));
+    }
+}
+
+void ScreenPainter::appendColours(std::string& out, const TerminalCell& cell) {
+    // A blank shows no foreground, so whatever is in force serves.
+    const bool foregroundChanges = cell.character != U' ' && foreground_ != cell.foreground;
+    const bool backgroundChanges = background_ != cell.background;
+    if (!foregroundChanges && !backgroundChanges) {
+        return;
+    }
+    out += "\x1b[";
+    if (foregroundChanges) {
+        appendColour(out, "38", cell.foreground);
+        foreground_ = cell.foreground;
+    }
+    if (backgroundChanges) {
+        if (foregroundChanges) {
+            out += ';';
+        }
+        appendColour(out, "48", cell.background);
+        background_ = cell.background;
+    }
+    out += 'm';
+}
+
+std::string ScreenPainter::paintEnlargeRequest(TerminalSize size) {
+    if (known_ && showingRequest_ && shownSize_ == size) {
+        return {};
+    }
+    const std::string lines[] = {
+        "Please enlarge the terminal",
+        "to at least 80 \u00d7 25 (now " + std::to_string(size.columns) + " \u00d7 " +
+            std::to_string(size.rows) + ").",
+    };
+    std::string out(kResetAndClear);
+    int row = size.rows / 2;
+    for (const std::string& line : lines) {
+        const int width = cellsOf(line);
+        appendCursorMove(out, row < 1 ? 1 : row,
+                         size.columns > width ? (size.columns - width) / 2 + 1 : 1);
+        out += line;
+        ++row;
+    }
+    known_ = true;
+    showingRequest_ = true;
+    shownSize_ = size;
+    foreground_.reset();
+    background_.reset();
+    return out;
+}
+
+std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) {
+    if (size.columns < kSmallestTerminal.columns || size.rows < kSmallestTerminal.rows) {
+        return paintEnlargeRequest(size);
+    }
+    std::string out;
+    const bool everything = !known_ || showingRequest_ || shownSize_ != size ||
+                            shown_.columns != picture.columns || shown_.rows != picture.rows;
+    if (everything) {
+        out += kResetAndClear;
+        foreground_.reset();
+        background_.reset();
+    }
+    const int top = (size.rows - picture.rows) / 2 + 1;
+    const int left = (size.columns - picture.columns) / 2 + 1;
+    std::size_t index = 0;
+    for (int row = 0; row < picture.rows; ++row) {
+        bool cursorThere = false;
+        for (int column = 0; column < picture.columns; ++column, ++index) {
+            const TerminalCell& cell = picture.cells[index];
+            if (!everything && shown_.cells[index] == cell) {
+                cursorThere = false;
+                continue;
+            }
+            if (!cursorThere) {
+                appendCursorMove(out, top + row, left + column);
+                cursorThere = true;
+            }
+            appendColours(out, cell);
+            appendUtf8(out, cell.character);
+        }
+    }
+    known_ = true;
+    showingRequest_ = false;
+    shownSize_ = size;
+    shown_ = picture;
+    return out;
+}
+
+}  // namespace bigdeal

@@ -1,0 +1,191 @@
+// The painter: what it writes makes a terminal show the picture, centred, after any series of
+// pictures, sizes and lost screens, and it writes only what changed.
+#include "host/terminal/ScreenPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "VirtualTerminal.h"
+
+namespace bigdeal {
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kWhite{255, 255, 255};
+const Rgb kCyan{85, 255, 255};
+const Rgb kBlue{0, 0, 170};
+
+CellPicture blankPicture(int columns) {
+    CellPicture picture;
+    picture.columns = columns;
+    picture.rows = 25;
+    picture.cells.assign(static_cast<std::size_t>(columns * 25),
+                         TerminalCell{U' ', kBlack, kBlack});
+    return picture;
+}
+
+TerminalCell& cellOf(CellPicture& picture, int row, int column) {
+    return picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+}
+
+/// A blank shows only its background.
+bool looksSame(const TerminalCell& shown, const TerminalCell& wanted) {
+    if (wanted.character == U' ') {
+        return shown.character == U' ' && shown.background == wanted.background;
+    }
+    return shown == wanted;
+}
+
+/// Checks that the terminal shows the picture with its top left cell at (top, left), 1-based.
+void expectShows(const VirtualTerminal& terminal, const CellPicture& picture, int top, int left) {
+    for (int row = 0; row < picture.rows; ++row) {
+        for (int column = 0; column < picture.columns; ++column) {
+            const TerminalCell& wanted =
+                picture.cells[static_cast<std::size_t>(row * picture.columns + column)];
+            ASSERT_TRUE(looksSame(terminal.at(top + row, left + column), wanted))
+                << "cell " << row << "," << column;
+        }
+    }
+}
+
+struct Painting {
+    ScreenPainter painter{ColourDepth::TrueColour};
+    VirtualTerminal terminal{100, 30};
+
+    std::string paint(const CellPicture& picture, TerminalSize size = {100, 30}) {
+        std::string bytes = painter.paint(picture, size);
+        EXPECT_TRUE(terminal.apply(bytes));
+        return bytes;
+    }
+};
+
+TEST(ScreenPainter, EightyColumnsAreCentredInTheTerminal) {
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 0, 0) = {U'R', kWhite, kBlack};
+    cellOf(picture, 24, 79) = {kUpperHalfBlock, kBlue, kCyan};
+    painting.paint(picture);
+    expectShows(painting.terminal, picture, 3, 11);
+    EXPECT_TRUE(painting.terminal.untouched(2, 50));
+    EXPECT_TRUE(painting.terminal.untouched(15, 10));
+    EXPECT_TRUE(painting.terminal.untouched(15, 91));
+}
+
+TEST(ScreenPainter, FortyColumnsAreCentredAndTheRestCleared) {
+    Painting painting;
+    CellPicture wide = blankPicture(80);
+    cellOf(wide, 5, 0) = {U'x', kWhite, kBlack};
+    painting.paint(wide);
+    CellPicture narrow = blankPicture(40);
+    cellOf(narrow, 8, 15) = {U'R', kWhite, kBlack};
+    painting.paint(narrow);
+    expectShows(painting.terminal, narrow, 3, 31);
+    EXPECT_TRUE(painting.terminal.untouched(8, 11));
+}
+
+TEST(ScreenPainter, SamePictureAgainWritesNothing) {
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 3, 3) = {U'\u00fc', kWhite, kBlack};
+    painting.paint(picture);
+    EXPECT_EQ(painting.paint(picture), "");
+}
+
+TEST(ScreenPainter, OneChangedCellWritesOnlyThatCell) {
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    painting.paint(picture);
+    cellOf(picture, 10, 20) = {U'A', kWhite, kBlack};
+    const std::string bytes = painting.paint(picture);
+    EXPECT_LT(bytes.size(), 40u);
+    EXPECT_NE(bytes.find("\x1b[13;31H"), std::string::npos);
+    expectShows(painting.terminal, picture, 3, 11);
+}
+
+TEST(ScreenPainter, SeriesOfRandomChangesAlwaysShowsTheLatestPicture) {
+    const std::array<Rgb, 4> colours = {kBlack, kWhite, kCyan, kBlue};
+    const std::array<char32_t, 4> characters = {U' ', U'a', kUpperHalfBlock, U'\u2588'};
+    std::mt19937 random(7);
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    for (int round = 0; round < 50; ++round) {
+        const int changes = static_cast<int>(random() % 200);
+        for (int i = 0; i < changes; ++i) {
+            TerminalCell& cell = picture.cells[random() % picture.cells.size()];
+            cell = {characters[random() % 4], colours[random() % 4], colours[random() % 4]};
+        }
+        painting.paint(picture);
+        expectShows(painting.terminal, picture, 3, 11);
+    }
+}
+
+TEST(ScreenPainter, ForgottenScreenIsClearedAndDrawnWhole) {
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 0, 0) = {U'Z', kWhite, kBlack};
+    painting.paint(picture);
+    ASSERT_TRUE(painting.terminal.apply("\x1b[0m\x1b[2J"));
+    painting.painter.forget();
+    const std::string bytes = painting.paint(picture);
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    expectShows(painting.terminal, picture, 3, 11);
+}
+
+TEST(ScreenPainter, SmallTerminalAsksToEnlargeOnceThenDrawsWhenLargeEnough) {
+    Painting painting;
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 0, 0) = {U'Z', kWhite, kBlack};
+    const std::string request = painting.paint(picture, {79, 30});
+    EXPECT_NE(request.find("80 \u00d7 25"), std::string::npos);
+    EXPECT_NE(request.find("79 \u00d7 30"), std::string::npos);
+    EXPECT_EQ(painting.paint(picture, {79, 30}), "");
+    EXPECT_NE(painting.paint(picture, {100, 24}).find("100 \u00d7 24"), std::string::npos);
+    painting.paint(picture, {100, 30});
+    expectShows(painting.terminal, picture, 3, 11);
+}
+
+TEST(ScreenPainter, ExactlyEightyByTwentyFiveFits) {
+    ScreenPainter painter(ColourDepth::TrueColour);
+    VirtualTerminal terminal(80, 25);
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 24, 79) = {U'e', kWhite, kBlack};
+    ASSERT_TRUE(terminal.apply(painter.paint(picture, {80, 25})));
+    expectShows(terminal, picture, 1, 1);
+}
+
+TEST(ScreenPainter, PaletteDepthWritesXtermColourNumbers) {
+    ScreenPainter painter(ColourDepth::Palette256);
+    CellPicture picture = blankPicture(80);
+    cellOf(picture, 0, 0) = {U'a', kWhite, kBlack};
+    const std::string bytes = painter.paint(picture, {80, 25});
+    EXPECT_NE(bytes.find("\x1b[38;5;231;48;5;16m"), std::string::npos);
+    EXPECT_EQ(bytes.find(";2;"), std::string::npos);
+}
+
+struct NearestCase {
+    Rgb colour;
+    int number;
+};
+
+TEST(ScreenPainter, NearestPaletteColoursOfTheStandardColours) {
+    const NearestCase cases[] = {
+        {{0, 0, 0}, 16},      {{255, 255, 255}, 231}, {{0, 0, 170}, 19},      {{85, 85, 85}, 240},
+        {{255, 85, 85}, 203}, {{170, 85, 0}, 130},    {{170, 170, 170}, 248}, {{85, 255, 255}, 87},
+    };
+    for (const NearestCase& c : cases) {
+        EXPECT_EQ(nearestPaletteColour(c.colour), c.number)
+            << int{c.colour.red} << "," << int{c.colour.green} << "," << int{c.colour.blue};
+    }
+}
+
+TEST(ScreenPainter, TrueColourOnlyWhenAnnounced) {
+    EXPECT_EQ(colourDepthFromColorTerm("truecolor"), ColourDepth::TrueColour);
+    EXPECT_EQ(colourDepthFromColorTerm("24bit"), ColourDepth::TrueColour);
+    EXPECT_EQ(colourDepthFromColorTerm(nullptr), ColourDepth::Palette256);
+    EXPECT_EQ(colourDepthFromColorTerm(""), ColourDepth::Palette256);
+    EXPECT_EQ(colourDepthFromColorTerm("yes"), ColourDepth::Palette256);
+}
+
+}  // namespace
+}  // namespace bigdeal
