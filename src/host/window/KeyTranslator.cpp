@@ -182,9 +182,12 @@ KeyPress translate(const SDL_Keysym& key, bool repeat) {
 
 KeyPress KeyTranslator::keyDown(const SDL_Keysym& key, bool repeat) {
     KeyPress press = translate(key, repeat);
-    // The text input reports a press after the press itself; a press that was delivered (or
-    // acted on the window) must not arrive a second time as text.
-    dropNextText_ = !press.keyText.empty() || press.command != WindowCommand::None;
+    // The text input reports a character key after the press itself; such a press that was
+    // delivered must not arrive a second time as text. Keys without a character (Enter, the
+    // cursor keys) are followed by no text, so the next text belongs to another key.
+    bool characterKey =
+        key.sym >= SDLK_SPACE && key.sym != SDLK_DELETE && (key.sym & SDLK_SCANCODE_MASK) == 0;
+    dropNextText_ = characterKey && !press.keyText.empty();
     return press;
 }
 
