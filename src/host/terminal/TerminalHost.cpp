@@ -1,17 +1,213 @@
-// Opens the terminal host when standard output is a terminal.
+// The terminal host: pictures painted as terminal cells, keys decoded from the terminal (or
+// read from standard input when that is not the terminal), signals turned into ends and
+// redraws.
 #include "host/terminal/TerminalHost.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "host/StdinKeys.h"
+#include "host/terminal/CellPicture.h"
+#include "host/terminal/KeyDecoder.h"
+#include "host/terminal/ScreenPainter.h"
+#include "host/terminal/TerminalSession.h"
 
 namespace bigdeal {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long the terminal must be quiet after an Esc before it counts as the Esc key.
+constexpr auto kEscapeQuietTime = std::chrono::milliseconds(25);
+
+class TerminalHost : public Host {
+  public:
+    TerminalHost(std::unique_ptr<TerminalSession> session, ColourDepth depth, int keyboardFd)
+        : session_(std::move(session)), painter_(depth), keyboardFd_(keyboardFd) {
+        if (keyboardFd_ < 0) {
+            stdinKeys_.emplace(STDIN_FILENO);
+        }
+    }
+
+    ~TerminalHost() override { restore(); }
+
+    void present(const Frame& frame) override {
+        picture_ = pictureOf(frame);
+        hasPicture_ = true;
+        takeSignals();
+        paint();
+    }
+
+    KeyInput pollKey() override {
+        takeSignals();
+        if (session_->stopRequested()) {
+            return {KeyInput::Kind::End, {}};
+        }
+        if (stdinKeys_) {
+            return stdinKeys_->poll();
+        }
+        if (!decoder_.hasKey()) {
+            readKeyboard(0);
+        }
+        if (!decoder_.hasKey() && decoder_.isHoldingBack() &&
+            Clock::now() - lastByteTime_ >= kEscapeQuietTime) {
+            decoder_.timeout();
+        }
+        return nextKey(KeyInput::Kind::None);
+    }
+
+    KeyInput waitKey() override {
+        for (;;) {
+            takeSignals();
+            if (session_->stopRequested()) {
+                return {KeyInput::Kind::End, {}};
+            }
+            if (stdinKeys_) {
+                KeyInput key = stdinKeys_->poll();
+                if (key.kind != KeyInput::Kind::None) {
+                    return key;
+                }
+                waitForInput(STDIN_FILENO, -1);
+                continue;
+            }
+            if (decoder_.hasKey() || keyboardGone_) {
+                return nextKey(KeyInput::Kind::End);
+            }
+            int timeoutMs = -1;
+            if (decoder_.isHoldingBack()) {
+                const auto left = kEscapeQuietTime - (Clock::now() - lastByteTime_);
+                timeoutMs =
+                    static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+                if (timeoutMs <= 0) {
+                    decoder_.timeout();
+                    continue;
+                }
+            }
+            if (waitForInput(keyboardFd_, timeoutMs)) {
+                readKeyboard(0);
+            }
+        }
+    }
+
+    void discardTypedAhead() override {
+        if (stdinKeys_) {
+            stdinKeys_->discard();
+            return;
+        }
+        decoder_.clear();
+        ::tcflush(keyboardFd_, TCIFLUSH);
+    }
+
+    void bell() override { session_->write("\a"); }
+
+    bool isInteractive() const override { return keyboardFd_ >= 0; }
+
+    void restore() override { session_->restore(); }
+
+  private:
+    /// A decoded key; else `otherwise` (None for a poll), or End once the keyboard is gone.
+    KeyInput nextKey(KeyInput::Kind otherwise) {
+        if (decoder_.hasKey()) {
+            return {KeyInput::Kind::Key, decoder_.takeKey()};
+        }
+        return {keyboardGone_ ? KeyInput::Kind::End : otherwise, {}};
+    }
+
+    /// Blocks until `fd` has input (true), a signal arrived or the time ran out (false).
+    bool waitForInput(int fd, int timeoutMs) {
+        std::array<pollfd, 2> requests = {{{fd, POLLIN, 0}, {session_->signalFd(), POLLIN, 0}}};
+        if (::poll(requests.data(), requests.size(), timeoutMs) <= 0) {
+            return false;
+        }
+        return (requests[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
+    /// Reads what the keyboard has, waiting up to `timeoutMs` for it.
+    void readKeyboard(int timeoutMs) {
+        if (keyboardGone_) {
+            return;
+        }
+        pollfd request{keyboardFd_, POLLIN, 0};
+        if (::poll(&request, 1, timeoutMs) <= 0) {
+            return;
+        }
+        std::array<char, 4096> buffer{};
+        const ssize_t count = ::read(keyboardFd_, buffer.data(), buffer.size());
+        if (count > 0) {
+            decoder_.feed({buffer.data(), static_cast<std::size_t>(count)});
+            lastByteTime_ = Clock::now();
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // The terminal hung up or went away.
+            keyboardGone_ = true;
+        }
+    }
+
+    /// Redraws everything after a resize or a resume.
+    void takeSignals() {
+        const SessionSignals signals = session_->takeSignals();
+        if (signals.resized || signals.resumed) {
+            painter_.forget();
+            paint();
+        }
+    }
+
+    void paint() {
+        if (hasPicture_) {
+            session_->write(painter_.paint(picture_, terminalSize()));
+        }
+    }
+
+    TerminalSize terminalSize() const {
+        winsize size{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+            size.ws_row == 0) {
+            return kSmallestTerminal;
+        }
+        return {size.ws_col, size.ws_row};
+    }
+
+    std::unique_ptr<TerminalSession> session_;
+    ScreenPainter painter_;
+    CellPicture picture_;
+    bool hasPicture_ = false;
+    int keyboardFd_;
+    std::optional<StdinKeys> stdinKeys_;
+    TerminalKeyDecoder decoder_;
+    Clock::time_point lastByteTime_{};
+    bool keyboardGone_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<Host> openTerminalHost(std::string& error) {
-    if (isatty(STDOUT_FILENO) == 0) {
+    if (::isatty(STDOUT_FILENO) == 0) {
         error = "standard output is not a terminal; run bigdeal in a terminal or use --headless";
         return nullptr;
     }
-    error = "the terminal host is not available in this build";
-    return nullptr;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) {
+        error =
+            "the terminal (TERM=dumb) cannot place text or colours; use a terminal such as "
+            "xterm, or --headless";
+        return nullptr;
+    }
+    const int keyboardFd = ::isatty(STDIN_FILENO) != 0 ? STDIN_FILENO : -1;
+    auto session = TerminalSession::open(STDOUT_FILENO, keyboardFd, error);
+    if (!session) {
+        return nullptr;
+    }
+    return std::make_unique<TerminalHost>(
+        std::move(session), colourDepthFromColorTerm(std::getenv("COLORTERM")), keyboardFd);
 }
 
 }  // namespace bigdeal

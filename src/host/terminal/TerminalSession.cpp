@@ -1,0 +1,355 @@
+#include "host/terminal/TerminalSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace bigdeal {
+
+namespace {
+
+/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+/// Colours reset, line wrap back on, cursor shown, alternate screen left.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+/// The signals that ask the program to end; it ends normally at its next key request.
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+/// The signals that end the program at once; the terminal is given back first.
+constexpr std::array<int, 6> kFatalSignals = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+/// Every signal the session handles, in one list for installing and removing.
+constexpr std::array<int, 12> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGWINCH,
+                                                 SIGTSTP, SIGCONT, SIGQUIT, SIGSEGV,
+                                                 SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+
+/// The session as the signal handlers see it. Handlers can reach nothing but static storage,
+/// so this is the one static state of the terminal host; outside the handlers only the
+/// session writes it, and only while no handler is installed or with the signals blocked.
+struct SharedState {
+    volatile std::sig_atomic_t active = 0;     ///< the terminal is taken
+    volatile std::sig_atomic_t suspended = 0;  ///< given back for a stop, taken again on SIGCONT
+    volatile std::sig_atomic_t stopRequested = 0;
+    volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t resumed = 0;
+    volatile std::sig_atomic_t wakeWriteFd = -1;
+    int wakeReadFd = -1;
+    int screenFd = -1;
+    int keyboardFd = -1;
+    bool atExitRegistered = false;
+    termios found{};  ///< the keyboard's settings as found
+    termios raw{};
+    std::array<struct sigaction, kHandledSignals.size()> previous{};
+    std::array<bool, kHandledSignals.size()> installed{};
+};
+
+constinit SharedState shared;
+
+/// Writes all the bytes, retrying after interruptions and while the terminal is full; gives
+/// up when the terminal is gone. Async-signal-safe.
+void writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd request{fd, POLLOUT, 0};
+            if (::poll(&request, 1, 1000) <= 0) {
+                return;
+            }
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+/// Gives the terminal back: attributes, alternate screen, cursor, keyboard settings.
+/// Async-signal-safe.
+void leaveTerminal() {
+    writeAll(shared.screenFd, kLeaveSequence, sizeof kLeaveSequence - 1);
+    if (shared.keyboardFd >= 0) {
+        ::tcsetattr(shared.keyboardFd, TCSADRAIN, &shared.found);
+    }
+}
+
+/// Takes the terminal (again). Async-signal-safe.
+void enterTerminal() {
+    if (shared.keyboardFd >= 0) {
+        ::tcsetattr(shared.keyboardFd, TCSADRAIN, &shared.raw);
+    }
+    writeAll(shared.screenFd, kEnterSequence, sizeof kEnterSequence - 1);
+}
+
+void wake() {
+    const int fd = shared.wakeWriteFd;
+    if (fd >= 0) {
+        const char byte = 1;
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] const ssize_t ignored = ::write(fd, &byte, 1);
+    }
+}
+
+std::size_t indexOf(int signal) {
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        if (kHandledSignals[i] == signal) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void onStopSignal(int) {
+    const int savedErrno = errno;
+    shared.stopRequested = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    shared.resized = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void installHandler(int signal, void (*handler)(int));
+
+/// A stop from outside (Ctrl+Z is a key in raw mode): the shell gets a sane terminal while
+/// the program stands still.
+void onSuspend(int signal) {
+    const int savedErrno = errno;
+    if (shared.active != 0 && shared.suspended == 0) {
+        leaveTerminal();
+        shared.suspended = 1;
+    }
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    ::sigaction(signal, &defaultAction, nullptr);
+    sigset_t stopOnly;
+    sigemptyset(&stopOnly);
+    sigaddset(&stopOnly, signal);
+    ::sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
+    ::raise(signal);
+    // Continued: SIGCONT's handler takes the terminal again once this one returns.
+    installHandler(signal, onSuspend);
+    errno = savedErrno;
+}
+
+void onContinue(int) {
+    const int savedErrno = errno;
+    if (shared.active != 0) {
+        enterTerminal();
+        shared.suspended = 0;
+        shared.resumed = 1;
+        wake();
+    }
+    errno = savedErrno;
+}
+
+/// A crash or SIGQUIT: the terminal is given back, then the signal takes its course.
+void onFatal(int signal) {
+    if (shared.active != 0) {
+        leaveTerminal();
+        shared.active = 0;
+    }
+    ::sigaction(signal, &shared.previous[indexOf(signal)], nullptr);
+    // Blocked while this handler runs, the signal strikes again as it returns.
+    ::raise(signal);
+}
+
+void installHandler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int other : kHandledSignals) {
+        sigaddset(&action.sa_mask, other);
+    }
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+}
+
+bool isOneOf(int signal, const auto& signals) {
+    for (const int s : signals) {
+        if (s == signal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void installHandlers() {
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        const int signal = kHandledSignals[i];
+        ::sigaction(signal, nullptr, &shared.previous[i]);
+        // A stop signal ignored by whoever started the program (nohup) stays ignored.
+        if (isOneOf(signal, kStopSignals) && shared.previous[i].sa_handler == SIG_IGN) {
+            shared.installed[i] = false;
+            continue;
+        }
+        void (*handler)(int) = onFatal;
+        if (isOneOf(signal, kStopSignals)) {
+            handler = onStopSignal;
+        } else if (signal == SIGWINCH) {
+            handler = onResize;
+        } else if (signal == SIGTSTP) {
+            handler = onSuspend;
+        } else if (signal == SIGCONT) {
+            handler = onContinue;
+        }
+        installHandler(signal, handler);
+        shared.installed[i] = true;
+    }
+}
+
+void removeHandlers() {
+    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+        if (shared.installed[i]) {
+            ::sigaction(kHandledSignals[i], &shared.previous[i], nullptr);
+            shared.installed[i] = false;
+        }
+    }
+}
+
+/// An exit() that skips the destructors still leaves the terminal as it was found.
+void leaveAtExit() {
+    if (shared.active != 0) {
+        leaveTerminal();
+        shared.active = 0;
+    }
+}
+
+termios rawSettings(termios settings) {
+    // Every key arrives as its bytes at once: no line editing, no echo, no signals from
+    // Ctrl+C, Ctrl+Z or Ctrl+\, no flow control from Ctrl+S and Ctrl+Q, Enter as 13.
+    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                               ICRNL | IXON | IXOFF);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    settings.c_cflag |= CS8;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::open(int screenFd, int keyboardFd,
+                                                       std::string& error) {
+    if (shared.active != 0) {
+        error = "the terminal is already in use by this program";
+        return nullptr;
+    }
+    termios found{};
+    if (keyboardFd >= 0 && ::tcgetattr(keyboardFd, &found) != 0) {
+        error = std::string("cannot read the keyboard's terminal settings: ") +
+                std::strerror(errno) + "; run bigdeal in a terminal";
+        return nullptr;
+    }
+    std::array<int, 2> wakePipe{};
+    if (::pipe2(wakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot set up the terminal's signal handling: ") +
+                std::strerror(errno) + "; close some programs and try again";
+        return nullptr;
+    }
+    shared.wakeReadFd = wakePipe[0];
+    shared.wakeWriteFd = wakePipe[1];
+    shared.screenFd = screenFd;
+    shared.keyboardFd = keyboardFd;
+    shared.found = found;
+    shared.raw = rawSettings(found);
+    shared.stopRequested = 0;
+    shared.resized = 0;
+    shared.resumed = 0;
+    shared.suspended = 0;
+    if (!shared.atExitRegistered) {
+        std::atexit(leaveAtExit);
+        shared.atExitRegistered = true;
+    }
+    installHandlers();
+    sigset_t handled;
+    sigset_t before;
+    sigemptyset(&handled);
+    for (const int signal : kHandledSignals) {
+        sigaddset(&handled, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    shared.active = 1;
+    enterTerminal();
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+
+    return std::make_unique<TerminalSession>(OpenKey{});
+}
+
+TerminalSession::~TerminalSession() {
+    restore();
+}
+
+void TerminalSession::restore() {
+    if (!owned_) {
+        return;
+    }
+    owned_ = false;
+    sigset_t handled;
+    sigset_t before;
+    sigemptyset(&handled);
+    for (const int signal : kHandledSignals) {
+        sigaddset(&handled, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    if (shared.active != 0) {
+        if (shared.suspended == 0) {
+            leaveTerminal();
+        }
+        shared.active = 0;
+    }
+    removeHandlers();
+    const int wakeWrite = shared.wakeWriteFd;
+    shared.wakeWriteFd = -1;
+    ::close(wakeWrite);
+    ::close(shared.wakeReadFd);
+    shared.wakeReadFd = -1;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void TerminalSession::write(std::string_view bytes) const {
+    if (owned_) {
+        writeAll(shared.screenFd, bytes.data(), bytes.size());
+    }
+}
+
+int TerminalSession::signalFd() const {
+    return shared.wakeReadFd;
+}
+
+SessionSignals TerminalSession::takeSignals() {
+    std::array<char, 64> drain{};
+    while (::read(shared.wakeReadFd, drain.data(), drain.size()) > 0) {
+    }
+    SessionSignals signals;
+    if (shared.resized != 0) {
+        shared.resized = 0;
+        signals.resized = true;
+    }
+    if (shared.resumed != 0) {
+        shared.resumed = 0;
+        signals.resumed = true;
+    }
+    return signals;
+}
+
+bool TerminalSession::stopRequested() const {
+    return shared.stopRequested != 0;
+}
+
+}  // namespace bigdeal
