@@ -1,0 +1,103 @@
+// The comparison looks, for every pixel of the window's picture, at the source pixels under it
+// and under its neighbours: where they are all one colour the window must show exactly that
+// colour; where they differ it may show any blend of them, but nothing outside their range.
+#include "picture_match.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "host/window/PictureGeometry.h"
+
+namespace bigdeal::testing {
+
+namespace {
+
+/// Rounding and dithering in the renderer may shift a channel by this much.
+constexpr int tolerance = 3;
+
+std::size_t offset(const RgbPicture& picture, int x, int y) {
+    return 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                static_cast<std::size_t>(x));
+}
+
+/// The source pixels that the smooth pass may blend into a screen pixel: those within three
+/// quarters of a source pixel of the point that the screen pixel's centre falls on.
+std::pair<int, int> sourceSpan(int screen, int screenSize, int sourceSize) {
+    double centre = (screen + 0.5) * sourceSize / screenSize;
+    int first = static_cast<int>(std::floor(centre - 0.75));
+    int last = static_cast<int>(std::floor(centre + 0.75));
+    return {std::max(first, 0), std::min(last, sourceSize - 1)};
+}
+
+}  // namespace
+
+RgbPicture readPng(const std::filesystem::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    RgbPicture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+                       std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return {};
+    }
+    return picture;
+}
+
+std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown) {
+    if (expected.width <= 0 || shown.width <= 0) {
+        return "no picture to compare";
+    }
+    PixelRect area = pictureRect(shown.width, shown.height);
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            std::array<int, 3> low{};
+            std::array<int, 3> high{};
+            bool inside =
+                x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            if (inside) {
+                auto [left, right] = sourceSpan(x - area.x, area.width, expected.width);
+                auto [top, bottom] = sourceSpan(y - area.y, area.height, expected.height);
+                low.fill(255);
+                high.fill(0);
+                for (int sy = top; sy <= bottom; ++sy) {
+                    for (int sx = left; sx <= right; ++sx) {
+                        std::size_t at = offset(expected, sx, sy);
+                        for (std::size_t c = 0; c < 3; ++c) {
+                            low[c] = std::min<int>(low[c], expected.rgb[at + c]);
+                            high[c] = std::max<int>(high[c], expected.rgb[at + c]);
+                        }
+                    }
+                }
+            }
+            std::size_t at = offset(shown, x, y);
+            bool fits = true;
+            for (std::size_t c = 0; c < 3; ++c) {
+                int value = shown.rgb[at + c];
+                fits = fits && value >= low[c] - tolerance && value <= high[c] + tolerance;
+            }
+            if (!fits) {
+                if (differing == 0) {
+                    first = " (first at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                            (inside ? "in the picture" : "in the bars") + ")";
+                }
+                ++differing;
+            }
+        }
+    }
+    if (differing == 0) {
+        return {};
+    }
+    return std::to_string(differing) + " of " + std::to_string(shown.width * shown.height) +
+           " pixels differ" + first;
+}
+
+}  // namespace bigdeal::testing

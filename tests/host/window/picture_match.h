@@ -1,0 +1,20 @@
+// Compares what a window shows with the console's picture at its own size: the picture
+// scaled into the window's 4:3 area, black bars around it, and only the pixels where the
+// scaling meets an edge between two colours allowed to be blends of them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "host/window/Picture.h"
+
+namespace bigdeal::testing {
+
+/// An RGB PNG file; an empty picture when it cannot be read.
+RgbPicture readPng(const std::filesystem::path& path);
+
+/// Empty when `shown` (the window's whole drawable area) shows `expected`; otherwise a line
+/// that says how many pixels differ and where the first one is.
+std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown);
+
+}  // namespace bigdeal::testing

@@ -1,0 +1,261 @@
+// Xvfb started with -displayfd, so that it picks a free display number itself and says when it
+// is ready; windows found and read with Xlib.
+#include "virtual_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+extern char** environ;
+
+namespace bigdeal::testing {
+
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> result;
+    for (std::string& word : words) {
+        result.push_back(word.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+/// Spawns a program from PATH with standard output and error thrown away.
+pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
+            int keepFd = -1) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (keepFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
+    }
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    pid_t pid = -1;
+    int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+}  // namespace
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        bool replaced = name == "WAYLAND_DISPLAY";
+        for (const std::string& setting : settings) {
+            replaced = replaced || setting.substr(0, setting.find('=')) == name;
+        }
+        if (!replaced) {
+            result.push_back(variable);
+        }
+    }
+    result.insert(result.end(), settings.begin(), settings.end());
+    return result;
+}
+
+int runTool(const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment) {
+    pid_t pid = spawn(arguments, environment);
+    if (pid < 0) {
+        return -1;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+bool toolExists(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return;
+    }
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ =
+        spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              environmentWith({}), ready[1]);
+    ::close(ready[1]);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (server_ > 0 && ::poll(&wait, 1, 5000) > 0) {
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number += c;
+    }
+    ::close(ready[0]);
+    if (number.empty()) {
+        return;
+    }
+    name_ = ":" + number;
+    connection_ = XOpenDisplay(name_.c_str());
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (connection_ != nullptr) {
+        XCloseDisplay(connection_);
+    }
+    if (server_ > 0) {
+        ::kill(server_, SIGTERM);
+        int status = 0;
+        ::waitpid(server_, &status, 0);
+    }
+}
+
+std::optional<Window> VirtualDisplay::findWindow(const std::string& title, int timeoutMs) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        Window root = DefaultRootWindow(connection_);
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (XQueryTree(connection_, root, &rootReturn, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes{};
+                if (XFetchName(connection_, children[i], &name) != 0 && name != nullptr) {
+                    if (title == name &&
+                        XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+        if (found) {
+            return found;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+namespace {
+
+/// Asks about a window without letting a window that has gone end the test program.
+class QuietErrors {
+  public:
+    QuietErrors() : previous_(XSetErrorHandler(&ignore)) {}
+    ~QuietErrors() { XSetErrorHandler(previous_); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+  private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    int (*previous_)(Display*, XErrorEvent*);
+};
+
+/// The shift that brings a colour mask's lowest bit to bit 0.
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> VirtualDisplay::windowSize(Window window) const {
+    QuietErrors quiet;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(connection_, window, &attributes) == 0) {
+        return std::nullopt;
+    }
+    return std::pair{attributes.width, attributes.height};
+}
+
+RgbPicture VirtualDisplay::capture(Window window) const {
+    QuietErrors quiet;
+    auto size = windowSize(window);
+    if (!size) {
+        return {};
+    }
+    auto [width, height] = *size;
+    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(connection_, False);
+    if (image == nullptr) {
+        return {};
+    }
+    RgbPicture picture{width, height,
+                       std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width * height))};
+    int redShift = shiftOf(image->red_mask);
+    int greenShift = shiftOf(image->green_mask);
+    int blueShift = shiftOf(image->blue_mask);
+    std::size_t out = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            picture.rgb[out++] = static_cast<std::uint8_t>((pixel & image->red_mask) >> redShift);
+            picture.rgb[out++] =
+                static_cast<std::uint8_t>((pixel & image->green_mask) >> greenShift);
+            picture.rgb[out++] = static_cast<std::uint8_t>((pixel & image->blue_mask) >> blueShift);
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+void VirtualDisplay::requestClose(Window window) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(connection_, window, False, NoEventMask, &event);
+    XFlush(connection_);
+}
+
+void VirtualDisplay::resize(Window window, int width, int height) const {
+    XResizeWindow(connection_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(connection_);
+}
+
+}  // namespace bigdeal::testing

@@ -1,0 +1,55 @@
+// A virtual X display for the window tests: an Xvfb server of its own on a free display
+// number, with a connection to look at its windows, and the X tools that type into them.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/window/Picture.h"
+
+namespace bigdeal::testing {
+
+/// The environment of the current process with these variables set (NAME=value each).
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings);
+
+/// Runs a program found on PATH and waits for it; its exit status, or −1.
+int runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+
+/// True when the program is found on PATH.
+bool toolExists(const std::string& name);
+
+class VirtualDisplay {
+  public:
+    /// Starts Xvfb with one screen of this size; `ok()` tells whether it runs.
+    VirtualDisplay(int width, int height);
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay();
+
+    bool ok() const { return connection_ != nullptr; }
+    /// ":N", the value for DISPLAY.
+    const std::string& name() const { return name_; }
+    Display* connection() const { return connection_; }
+
+    /// The top-level window with this title, waiting up to `timeoutMs` for it to be mapped.
+    std::optional<Window> findWindow(const std::string& title, int timeoutMs) const;
+    /// The window's size; nullopt once it is gone.
+    std::optional<std::pair<int, int>> windowSize(Window window) const;
+    /// What the window shows now, as RGB; an empty picture once it is gone.
+    RgbPicture capture(Window window) const;
+    /// Asks the window to close, as a window manager's close button does.
+    void requestClose(Window window) const;
+    /// Resizes the window as a window manager would.
+    void resize(Window window, int width, int height) const;
+
+  private:
+    pid_t server_ = -1;
+    std::string name_;
+    Display* connection_ = nullptr;
+};
+
+}  // namespace bigdeal::testing
