@@ -1,6 +1,7 @@
 // The show: its single entry and its phases, each an operation on the one ShowState.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "console/Console.h"
@@ -18,14 +19,18 @@ void playQualificationRound(ShowState& state, Console& console);
 /// The winnings list, the choice of the two finalists and their announcement.
 void showStandings(ShowState& state, Console& console);
 
-/// The place of each of the five winnings: first place, second place, or nobody.
+/// The winnings of the five contestants, by contestant number.
+using WinningsTable = OneBased<std::int16_t, 5>;
+
+/// The contestants (1 to 5) who take the first and the second place; empty for a place that
+/// nobody takes.
 struct Finalists {
     std::optional<int> first;
     std::optional<int> second;
 };
 
 /// The contestant with rank count 4 and the first with rank count 3, by strict comparison.
-Finalists selectFinalists(const ContestantTable& contestants);
+Finalists selectFinalists(const WinningsTable& winnings);
 
 /// The door screen, the hidden prizes and both finalists' choices.
 void playFinalDoors(ShowState& state, Console& console);
