@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -109,4 +109,4 @@ void Bell::close() {
     playing_ = false;
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

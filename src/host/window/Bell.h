@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 /// The samples of one bell at this rate (mono, signed 16 bit): an 800 Hz square wave built
 /// from its first odd harmonics only, so it has no aliasing, faded in and out so it does not
@@ -40,4 +40,4 @@ class Bell {
     std::vector<std::int16_t> tone_;
 };
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -6,7 +6,7 @@
 
 #include "host/Cp437.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::vector<std::string> KeyTranslator::textInput(std::string_view utf8) {
     return keys;
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

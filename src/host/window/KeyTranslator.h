@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 /// What a key does to the window itself; such keys never reach the show.
 enum class WindowCommand { None, ToggleFullscreen, SaveScreenshot };
@@ -36,4 +36,4 @@ class KeyTranslator {
     bool dropNextText_ = false;
 };
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -6,7 +6,7 @@
 
 #include "host/window/PictureGeometry.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -37,7 +37,7 @@ Sample sampleAt(int index, int outputSize, int enlargedSize) {
 
 }  // namespace
 
-RgbPicture pictureOf(const Frame& frame) {
+RgbPicture rgbPictureOf(const Frame& frame) {
     RgbPicture picture;
     bool hasPixels = frame.widthPixels > 0 && frame.heightPixels > 0 &&
                      frame.pixels.size() >= sizeOf(frame.widthPixels, frame.heightPixels);
@@ -96,4 +96,4 @@ RgbPicture sharpScale(const RgbPicture& source, int width, int height) {
     return out;
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

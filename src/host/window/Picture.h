@@ -7,7 +7,7 @@
 
 #include "host/Frame.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 /// Width × height pixels, three bytes each (red, green, blue), row-major.
 struct RgbPicture {
@@ -18,11 +18,11 @@ struct RgbPicture {
 
 /// The frame's colour numbers through its palette. The start-up text mode is a blank (black)
 /// 80 × 25 text screen.
-RgbPicture pictureOf(const Frame& frame);
+RgbPicture rgbPictureOf(const Frame& frame);
 
 /// The picture enlarged to width × height as the window shows it: each pixel repeated a whole
 /// number of times along each axis, then a smooth pass to the final size, so that only the
 /// pixels at the edges between colours are blended.
 RgbPicture sharpScale(const RgbPicture& source, int width, int height);
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -52,4 +52,4 @@ Prescale prescaleFor(int framebufferWidth, int framebufferHeight, int pictureWid
             coveringMultiple(framebufferHeight, pictureHeight)};
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

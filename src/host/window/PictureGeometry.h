@@ -2,7 +2,7 @@
 // Every mode fills the whole picture, as on the EGA monitor, so its pixels are not square.
 #pragma once
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 /// A rectangle in pixels of the window's drawable area.
 struct PixelRect {
@@ -33,4 +33,4 @@ int defaultWindowMultiple(int desktopWidth, int desktopHeight);
 Prescale prescaleFor(int framebufferWidth, int framebufferHeight, int pictureWidth,
                      int pictureHeight);
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -11,7 +11,7 @@
 
 #include "host/PngWriter.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<std::filesystem::path> saveScreenshot(const RgbPicture& picture,
     return std::nullopt;
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

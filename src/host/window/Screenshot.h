@@ -8,7 +8,7 @@
 
 #include "host/window/Picture.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 /// Saves the picture as `folder`/bigdeal-NNNN.png with the lowest number from 0001 whose
 /// name is free. The path written, or nullopt and a message in `error`.
@@ -16,4 +16,4 @@ std::optional<std::filesystem::path> saveScreenshot(const RgbPicture& picture,
                                                     const std::filesystem::path& folder,
                                                     std::string& error);
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -18,6 +18,8 @@ namespace bigdeal {
 
 namespace {
 
+using namespace window;
+
 /// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
 /// paused soon after the tone.
 constexpr int bellWaitMs = 50;
@@ -35,7 +37,7 @@ class WindowHost : public Host {
         if (!view_) {
             return;
         }
-        picture_ = pictureOf(frame);
+        picture_ = rgbPictureOf(frame);
         view_->show(picture_);
     }
 

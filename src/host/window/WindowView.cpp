@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 namespace {
 
@@ -185,4 +185,4 @@ void WindowView::toggleFullscreen() {
     redraw();
 }
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

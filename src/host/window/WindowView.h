@@ -12,7 +12,7 @@
 #include "host/window/Picture.h"
 #include "host/window/PictureGeometry.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 
 class WindowView {
   public:
@@ -60,4 +60,4 @@ class WindowView {
     int windowedHeight_ = 0;
 };
 
-}  // namespace bigdeal
+}  // namespace bigdeal::window

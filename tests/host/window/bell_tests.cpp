@@ -7,7 +7,7 @@
 
 #include "host/window/Bell.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 namespace {
 
 class BellTones : public ::testing::TestWithParam<int> {};
@@ -59,4 +59,4 @@ TEST_P(BellTones, SoundsAtThePitchOfThePcSpeakerBell) {
 INSTANTIATE_TEST_SUITE_P(SampleRates, BellTones, ::testing::Values(22050, 44100, 48000));
 
 }  // namespace
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -7,7 +7,7 @@
 
 #include "host/window/KeyTranslator.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 namespace {
 
 SDL_Keysym keysym(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
@@ -187,4 +187,4 @@ TEST(TypedText, TextWithoutAnyPressArrives) {
 }
 
 }  // namespace
-}  // namespace bigdeal
+}  // namespace bigdeal::window

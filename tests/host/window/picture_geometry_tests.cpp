@@ -3,7 +3,7 @@
 
 #include "host/window/PictureGeometry.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 namespace {
 
 struct RectCase {
@@ -79,4 +79,4 @@ INSTANTIATE_TEST_SUITE_P(
                       PrescaleCase{640, 350, 0, 0, {1, 1}}));
 
 }  // namespace
-}  // namespace bigdeal
+}  // namespace bigdeal::window

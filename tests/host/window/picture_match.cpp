@@ -54,7 +54,7 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
     if (expected.width <= 0 || shown.width <= 0) {
         return "no picture to compare";
     }
-    PixelRect area = pictureRect(shown.width, shown.height);
+    window::PixelRect area = window::pictureRect(shown.width, shown.height);
     int differing = 0;
     std::string first;
     for (int y = 0; y < shown.height; ++y) {

@@ -10,6 +10,8 @@
 
 namespace bigdeal::testing {
 
+using window::RgbPicture;
+
 /// An RGB PNG file; an empty picture when it cannot be read.
 RgbPicture readPng(const std::filesystem::path& path);
 

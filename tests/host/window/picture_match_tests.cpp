@@ -26,7 +26,7 @@ RgbPicture inWindow(const RgbPicture& picture, int width, int height, int shiftX
     RgbPicture window{width, height, std::vector<std::uint8_t>(3 * std::size_t(width * height))};
     int pictureWidth = std::min(width, height * 4 / 3);
     int pictureHeight = pictureWidth * 3 / 4;
-    RgbPicture scaled = sharpScale(picture, pictureWidth, pictureHeight);
+    RgbPicture scaled = window::sharpScale(picture, pictureWidth, pictureHeight);
     int left = (width - pictureWidth) / 2 + shiftX;
     int top = (height - pictureHeight) / 2;
     for (int y = 0; y < pictureHeight; ++y) {
@@ -64,7 +64,7 @@ TEST(PictureMatch, CatchesOneWrongPixelInAnEvenArea) {
 
 TEST(PictureMatch, CatchesAPictureWithoutBars) {
     RgbPicture picture = modeOnePicture();
-    RgbPicture stretched = sharpScale(picture, 1000, 600);
+    RgbPicture stretched = window::sharpScale(picture, 1000, 600);
     EXPECT_NE(differenceFromScaled(picture, stretched), "");
 }
 

@@ -6,11 +6,11 @@
 #include "host/window/Screenshot.h"
 #include "support/RunProgram.h"
 
-namespace bigdeal {
+namespace bigdeal::window {
 namespace {
 
-using testing::readFile;
-using testing::TemporaryFolder;
+using bigdeal::testing::readFile;
+using bigdeal::testing::TemporaryFolder;
 
 RgbPicture smallPicture() {
     return RgbPicture{4, 3, std::vector<std::uint8_t>(4 * 3 * 3, 200)};
@@ -41,4 +41,4 @@ TEST(Screenshots, AFolderThatCannotBeWrittenGivesAMessage) {
 }
 
 }  // namespace
-}  // namespace bigdeal
+}  // namespace bigdeal::window

@@ -13,6 +13,8 @@
 
 namespace bigdeal::testing {
 
+using window::RgbPicture;
+
 /// The environment of the current process with these variables set (NAME=value each).
 std::vector<std::string> environmentWith(const std::vector<std::string>& settings);
 

@@ -1,0 +1,272 @@
+// The whole program in a window on a virtual X display: what the window shows at each wait is
+// the headless dump of the same keys, scaled; closing the window, a signal and the end of the
+// show all end it at once with status 0; a key-wait leaves the processor idle.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "host/Cp437.h"
+#include "picture_match.h"
+#include "support/RunProgram.h"
+#include "virtual_display.h"
+
+namespace bigdeal::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr const char* fixedTime = "12:00:00.00";
+
+/// The bigdeal program started in a window; killed if a test leaves it running.
+class WindowProgram {
+  public:
+    WindowProgram(const std::vector<std::string>& environment,
+                  const std::filesystem::path& folder) {
+        std::vector<std::string> words{BIGDEAL_BINARY, "--window", "--time", fixedTime};
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> variables = environment;
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(folder.c_str()) != 0) {
+                ::_exit(126);
+            }
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    WindowProgram(const WindowProgram&) = delete;
+    WindowProgram& operator=(const WindowProgram&) = delete;
+    ~WindowProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+
+    /// The exit status if the program ends within the time; −1 for a crash or a signal.
+    std::optional<int> exitWithin(milliseconds timeout) {
+        auto deadline = steady_clock::now() + timeout;
+        do {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(milliseconds(5));
+        } while (steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    /// Processor time used so far, user and system, in clock ticks.
+    long cpuTicks() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long utime = 0;
+        long stime = 0;
+        for (int index = 3; fields >> field; ++index) {
+            if (index == 14) {
+                utime = std::stol(field);
+            } else if (index == 15) {
+                stime = std::stol(field);
+                break;
+            }
+        }
+        return utime + stime;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+/// Keys for one step of a game: text typed as a person types it, then Enter if asked.
+struct Step {
+    std::string typed;  ///< UTF-8
+    bool enter = false;
+};
+
+/// The steps from the start: the heading's "a", a name with an umlaut, the first box.
+const std::vector<Step> steps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
+
+class WindowSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!toolExists("Xvfb") || !toolExists("xdotool")) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool)";
+        }
+        display_ = std::make_unique<VirtualDisplay>(1920, 1200);
+        ASSERT_TRUE(display_->ok()) << "Xvfb did not start";
+        environment_ = environmentWith(
+            {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        // A German layout has the umlauts on keys of their own, so xdotool types them directly
+        // instead of remapping a spare key for each one.
+        if (toolExists("setxkbmap")) {
+            runTool({"setxkbmap", "-display", display_->name(), "de"}, environment_);
+        }
+    }
+
+    void start() {
+        program_ = std::make_unique<WindowProgram>(environment_, folder_.path());
+        auto found = display_->findWindow("Big Deal", 5000);
+        ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
+        window_ = *found;
+        runTool({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, environment_);
+    }
+
+    void type(const Step& step) {
+        if (!step.typed.empty()) {
+            runTool({"xdotool", "type", "--delay", "15", step.typed}, environment_);
+        }
+        if (step.enter) {
+            runTool({"xdotool", "key", "Return"}, environment_);
+        }
+    }
+
+    /// Waits until the window shows the picture; the last difference when it never does.
+    std::string awaitPicture(const RgbPicture& expected, milliseconds timeout) {
+        auto deadline = steady_clock::now() + timeout;
+        std::string difference;
+        do {
+            difference = differenceFromScaled(expected, display_->capture(window_));
+            if (difference.empty()) {
+                return {};
+            }
+            std::this_thread::sleep_for(milliseconds(50));
+        } while (steady_clock::now() < deadline);
+        return difference;
+    }
+
+    /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
+    std::vector<RgbPicture> expectedWaits() {
+        std::string script;
+        for (const Step& step : steps) {
+            script += utf8ToCp437(step.typed) + (step.enter ? "\r" : "");
+        }
+        TemporaryFolder dumps;
+        runBigdeal({"--headless", "--time", fixedTime, "--dump", dumps.path().string()}, script);
+        std::vector<RgbPicture> pictures;
+        for (int number = 1; number <= static_cast<int>(steps.size()); ++number) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d", number);
+            std::string description = readFile(dumps.path() / (std::string(name) + ".txt"));
+            if (description.empty() || description.find("wait=end") != std::string::npos) {
+                break;
+            }
+            pictures.push_back(readPng(dumps.path() / (std::string(name) + ".png")));
+        }
+        return pictures;
+    }
+
+    std::unique_ptr<VirtualDisplay> display_;
+    std::vector<std::string> environment_;
+    TemporaryFolder folder_;
+    std::unique_ptr<WindowProgram> program_;
+    Window window_ = 0;
+};
+
+TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_GE(expected.size(), 2u) << "the headless run did not reach the name prompt";
+    start();
+    auto size = display_->windowSize(window_);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, (std::pair{1280, 960})) << "twice 640 × 480 fits a 1920 × 1200 desktop";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        type(steps[i]);
+        EXPECT_EQ(awaitPicture(expected[i], milliseconds(3000)), "") << "at wait " << i + 1;
+    }
+}
+
+TEST_F(WindowSession, KeepsFourByThreeWithBlackBarsWhenResized) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    start();
+    display_->resize(window_, 1000, 500);
+    EXPECT_EQ(awaitPicture(expected[0], milliseconds(3000)), "") << "pillarboxed";
+    display_->resize(window_, 700, 900);
+    EXPECT_EQ(awaitPicture(expected[0], milliseconds(3000)), "") << "letterboxed";
+}
+
+TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    start();
+    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    runTool({"xdotool", "key", "Print"}, environment_);
+    runTool({"xdotool", "key", "ctrl+F5"}, environment_);
+    auto deadline = steady_clock::now() + milliseconds(3000);
+    while (!std::filesystem::exists(folder_.path() / "bigdeal-0002.png") &&
+           steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    for (const char* name : {"bigdeal-0001.png", "bigdeal-0002.png"}) {
+        RgbPicture shot = readPng(folder_.path() / name);
+        EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is 4:3";
+        EXPECT_EQ(differenceFromScaled(expected[0], shot), "") << name;
+    }
+    // The keys that save pictures never reach the show: it still waits for its "a".
+    EXPECT_FALSE(program_->exitWithin(milliseconds(0)));
+}
+
+TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_GE(expected.size(), 2u);
+    start();
+    type(steps[1]);
+    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    display_->requestClose(window_);
+    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+}
+
+class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignals, EndTheProgramWithinASecond) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    start();
+    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    ::kill(program_->pid(), GetParam());
+    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignals, ::testing::Values(SIGINT, SIGTERM));
+
+TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
+    std::vector<RgbPicture> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    start();
+    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    long before = program_->cpuTicks();
+    auto began = steady_clock::now();
+    std::this_thread::sleep_for(milliseconds(3000));
+    long used = program_->cpuTicks() - before;
+    double seconds = std::chrono::duration<double>(steady_clock::now() - began).count();
+    double share =
+        static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
+    EXPECT_LT(share, 0.01) << used << " ticks in " << seconds << " s";
+}
+
+}  // namespace
+}  // namespace bigdeal::testing
