@@ -134,11 +134,7 @@ LineEditor::LineEditor(Console& console)
 
 Text LineEditor::edit() {
     for (;;) {
-        moveConsoleCursor(cellOf(position_));
-        toggleCursor();
-        console_.present(WaitKind::Edit);
         const KeyInput key = nextKey();
-        toggleCursor();
         if (key.kind == KeyInput::Kind::End) {
             moveConsoleCursor(behindLine());
             console_.endProgram();
@@ -156,7 +152,13 @@ KeyInput LineEditor::nextKey() {
         heldKey_.reset();
         return key;
     }
-    return console_.host_.waitKey();
+    // Only a wait for the host's next key needs the cursor and the picture.
+    moveConsoleCursor(cellOf(position_));
+    toggleCursor();
+    console_.present(WaitKind::Edit);
+    KeyInput key = console_.host_.waitKey();
+    toggleCursor();
+    return key;
 }
 
 bool LineEditor::apply(const Text& keyText) {

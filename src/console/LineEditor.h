@@ -65,7 +65,8 @@ class LineEditor {
     void erase(std::size_t from, std::size_t count, std::size_t cursor);
     /// The characters typed ahead behind the first one, up to 16 in all.
     Text gatherTypedAhead(Text first);
-    /// The next key: one taken while gathering, or the host's next key.
+    /// The next key: one taken while gathering, or the host's next key, waited for with the
+    /// cursor shown.
     KeyInput nextKey();
 
     /// Shows the line from `from` on and blanks the cells of bytes up to `oldLength` that the

@@ -202,13 +202,16 @@ TEST_F(LineEditorTest, ATypedAheadGroupThatWouldPass255BytesIsRefusedWhole) {
 TEST_F(LineEditorTest, TypedAheadCharactersEnterInGroupsOfSixteen) {
     host.type(Keys(40, "a") + Keys{kEnter});
     LineEditor{console}.edit();
-    // One frame before the first key, then one after each group: 16, 16, 8.
-    ASSERT_EQ(host.frames.size(), 4u);
+    // One frame before the first key, then one after each group that waits for a key: 16
+    // and 32 bytes. The group of 8 is ended by Enter, which is already there.
+    ASSERT_EQ(host.frames.size(), 3u);
     for (int column = 1; column <= 40; ++column) {
         const char32_t afterFirstGroup = column <= 16 ? U'a' : column == 17 ? kBlock : U' ';
         EXPECT_EQ(cell(host.frames[1], 1, column), afterFirstGroup) << column;
-        EXPECT_EQ(cell(host.frames[3], 1, column), U'a') << column;
+        const char32_t afterSecondGroup = column <= 32 ? U'a' : column == 33 ? kBlock : U' ';
+        EXPECT_EQ(cell(host.frames[2], 1, column), afterSecondGroup) << column;
     }
+    EXPECT_EQ(screenRow(console, 1).substr(0, 41), std::string(40, 'a') + " ");
 }
 
 TEST_F(LineEditorTest, AnEditingKeyEndsAGroupAndActsAfterIt) {
