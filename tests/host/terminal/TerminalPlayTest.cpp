@@ -1,0 +1,405 @@
+// The program played in a tmux pane with the terminal host: it shows what the headless host
+// shows for the same keys, and every way out leaves the terminal's settings as they were.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TmuxPane.h"
+#include "host/Cp437.h"
+
+namespace bigdeal {
+namespace {
+
+constexpr const char* kBinary = BIGDEAL_BINARY;
+constexpr const char* kTime = "12:00:00.00";
+
+/// One dump of the headless host: its first line and the rows of the text grid.
+struct Dump {
+    std::string header;
+    std::vector<std::string> rows;
+};
+
+std::u32string toCharacters(const std::string& utf8) {
+    std::u32string characters;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        characters.push_back(decodeUtf8(utf8, pos).value_or(U'?'));
+    }
+    return characters;
+}
+
+/// The headless host's dumps for the key script, in order.
+std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys) {
+    const std::filesystem::path script = folder / "script";
+    const std::filesystem::path dumps = folder / "dumps";
+    std::ofstream(script, std::ios::binary) << keys;
+    runCommand({kBinary, "--headless", "--time", kTime, "--dump", dumps.string()}, script);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps)) {
+        if (entry.path().extension() == ".txt") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Dump> result;
+    for (const auto& file : files) {
+        std::istringstream lines(readFile(file));
+        Dump dump;
+        std::getline(lines, dump.header);
+        std::string row;
+        while (std::getline(lines, row)) {
+            dump.rows.push_back(row);
+        }
+        result.push_back(dump);
+    }
+    return result;
+}
+
+/// The first dump whose header starts with the text; fails the test when there is none.
+Dump firstDump(const std::vector<Dump>& dumps, const std::string& headerStart) {
+    for (const Dump& dump : dumps) {
+        if (dump.header.rfind(headerStart, 0) == 0) {
+            return dump;
+        }
+    }
+    ADD_FAILURE() << "no dump starts with " << headerStart;
+    return {};
+}
+
+/// The last dump whose header starts with the text.
+Dump lastDump(const std::vector<Dump>& dumps, const std::string& headerStart) {
+    for (auto it = dumps.rbegin(); it != dumps.rend(); ++it) {
+        if (it->header.rfind(headerStart, 0) == 0) {
+            return *it;
+        }
+    }
+    ADD_FAILURE() << "no dump starts with " << headerStart;
+    return {};
+}
+
+/// The 0-based row and column of the text cursor in the dump's header.
+std::pair<std::size_t, std::size_t> cursorOf(const Dump& dump) {
+    int row = 0;
+    int column = 0;
+    const std::size_t at = dump.header.find("cursor=");
+    if (at == std::string::npos ||
+        std::sscanf(dump.header.c_str() + at, "cursor=%d,%d", &row, &column) != 2) {
+        return {0, 0};
+    }
+    return {static_cast<std::size_t>(row - 1), static_cast<std::size_t>(column - 1)};
+}
+
+/// True when the screen shows the dump's grid centred: every cell that the dump reads as a
+/// blank or a glyph shows that character (the others are drawings, shown as half blocks).
+/// The cell at the cursor is left out: the line editor draws its cursor there only when it
+/// has to wait for a key, which a script never lets it do.
+bool showsDump(const std::vector<std::string>& screen, const Dump& dump) {
+    if (dump.rows.size() != 25 || screen.size() < 25) {
+        return false;
+    }
+    const auto cursor = cursorOf(dump);
+    const int top = (static_cast<int>(screen.size()) - 25) / 2;
+    for (std::size_t row = 0; row < dump.rows.size(); ++row) {
+        const std::u32string wanted = toCharacters(dump.rows[row]);
+        const std::u32string shown = toCharacters(screen[static_cast<std::size_t>(top) + row]);
+        if (shown.size() < wanted.size()) {
+            return false;
+        }
+        const std::size_t left = (shown.size() - wanted.size()) / 2;
+        for (std::size_t column = 0; column < wanted.size(); ++column) {
+            const bool atCursor = row == cursor.first && column == cursor.second;
+            if (!atCursor && wanted[column] != U'\uFFFD' &&
+                shown[left + column] != wanted[column]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row + "\n";
+    }
+    return text;
+}
+
+class TerminalPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmuxAvailable() || runCommand({"bash", "-c", "true"}).status != 0) {
+            GTEST_SKIP() << "tmux or bash is not installed";
+        }
+    }
+
+    /// Starts the program in the pane as a job of a shell with job control, as a person
+    /// would; `prefix` runs in the program's own shell before it. The shell brings a stopped
+    /// program back to the foreground when the file "resume" appears.
+    void startProgram(const std::string& prefix = "", const std::string& redirect = "",
+                      const std::string& colorTerm = "truecolor") {
+        const std::string folder = pane_.folder().string();
+        std::string script;
+        script += "ulimit -c 0\n";
+        script += "set -m\n";
+        script += colorTerm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorTerm + "\n";
+        script += "stty -g > " + folder + "/before\n";
+        script += "sh -c '" + prefix + "echo $$ > " + folder + "/pid; exec " + kBinary +
+                  " --terminal --time " + kTime + redirect + "'\n";
+        script += "status=$?\n";
+        script += "while [ -n \"$(jobs -s)\" ]; do\n";
+        script += "  while [ ! -e " + folder + "/resume ]; do sleep 0.02; done\n";
+        script += "  rm " + folder + "/resume\n";
+        script += "  fg > /dev/null\n";
+        script += "  status=$?\n";
+        script += "done\n";
+        script += "echo $status > " + folder + "/status\n";
+        script += "stty -g > " + folder + "/after\n";
+        script += "exec sleep 60\n";
+        pane_.start(script);
+        const std::string pid = waitForFile(pane_.folder() / "pid");
+        ASSERT_FALSE(pid.empty()) << "the program did not start";
+        pid_ = std::stoi(pid);
+    }
+
+    /// Lets the shell bring the stopped program back to the foreground.
+    void resumeInForeground() const { std::ofstream(pane_.folder() / "resume") << "\n"; }
+
+    /// Waits for the program's exit status.
+    std::string exitStatus() { return waitForFile(pane_.folder() / "status"); }
+
+    void expectSettingsAsFound() {
+        const std::string before = readFile(pane_.folder() / "before");
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(waitForFile(pane_.folder() / "after"), before);
+        EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
+    }
+
+    /// The program's state letter from /proc (R, S, T, Z…); ' ' once it is gone.
+    char processState() const {
+        const std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        return close == std::string::npos || close + 2 >= stat.size() ? ' ' : stat[close + 2];
+    }
+
+    bool waitForProcessState(const std::string& states,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (states.find(processState()) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    void signalProgram(int signal) const { ASSERT_EQ(::kill(pid_, signal), 0); }
+
+    bool waitForDump(const Dump& dump) const {
+        return pane_.waitForScreen(
+            [&](const std::vector<std::string>& screen) { return showsDump(screen, dump); });
+    }
+
+    /// Breaks the line input with Ctrl+C and answers the key request after it.
+    void breakAndEnd() {
+        pane_.sendKeys({"C-c"});
+        ASSERT_TRUE(pane_.waitForText("*Unterbrochen*")) << joined(pane_.screen());
+        ASSERT_TRUE(pane_.waitForText("Beliebige Taste zum Fortsetzen dr\u00fccken"))
+            << joined(pane_.screen());
+        // Keys typed before the program empties the keyboard queue are lost, so the key
+        // is typed until the program ends.
+        std::string status;
+        for (int attempt = 0; attempt < 25 && status.empty(); ++attempt) {
+            pane_.typeText("x");
+            status = waitForFile(pane_.folder() / "status", std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(status, "0\n");
+    }
+
+    TmuxPane pane_;
+    int pid_ = 0;
+};
+
+TEST_F(TerminalPlay, ShowsWhatTheHeadlessHostShowsForTheSameKeys) {
+    const std::vector<Dump> dumps = headlessDumps(pane_.folder(), "aHans");
+    const Dump heading = firstDump(dumps, "mode=1 wait=key:a");
+    const Dump namePrompt = firstDump(dumps, "mode=9 wait=line");
+    const Dump typedName = lastDump(dumps, "mode=9");
+    startProgram();
+    ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
+    EXPECT_EQ(pane_.format("#{alternate_on}"), "1");
+    EXPECT_EQ(pane_.format("#{cursor_flag}"), "0");
+    // Wrong keys and keys without a character are dropped by the key-wait.
+    pane_.sendKeys({"A", "Escape", "Up", "F1"});
+    pane_.typeText("a");
+    ASSERT_TRUE(waitForDump(namePrompt)) << joined(pane_.screen());
+    pane_.typeText("Hans");
+    ASSERT_TRUE(waitForDump(typedName)) << joined(pane_.screen());
+    breakAndEnd();
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, EditingKeysAndUmlautsArriveAsTheirKeyTexts) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.typeText("a");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    pane_.typeText("M\u00fcxler");
+    pane_.sendKeys({"Home", "Right", "Right", "Delete", "End", "Left", "BSpace", "End"});
+    // Müxler → Müler after Delete → Mülr after Backspace before the last letter.
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? M\u00fclr")) << joined(pane_.screen());
+    breakAndEnd();
+    expectSettingsAsFound();
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    const char* status;  ///< as the shell reports it
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TerminalSignals : public TerminalPlay, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TerminalSignals, LeaveTheTerminalAsFound) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    signalProgram(GetParam().signal);
+    EXPECT_EQ(exitStatus(), std::string(GetParam().status) + "\n");
+    expectSettingsAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
+                         ::testing::Values(SignalCase{"term", SIGTERM, "0"},
+                                           SignalCase{"hangUp", SIGHUP, "0"},
+                                           SignalCase{"interrupt", SIGINT, "0"},
+                                           SignalCase{"quit", SIGQUIT, "131"},
+                                           SignalCase{"abort", SIGABRT, "134"},
+                                           SignalCase{"segmentationFault", SIGSEGV, "139"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(TerminalPlay, SignalWhileTypingEndsTheProgramToo) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.typeText("a");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    pane_.typeText("Ha");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Ha")) << joined(pane_.screen());
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, SuspendGivesTheShellItsTerminalAndResumeRedraws) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    const std::string tty = pane_.format("#{pane_tty}");
+    signalProgram(SIGTSTP);
+    ASSERT_TRUE(waitForProcessState("T")) << "state " << processState();
+    EXPECT_EQ(runCommand({"stty", "-g", "-F", tty}).output, readFile(pane_.folder() / "before"));
+    EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane_.format("#{cursor_flag}"), "1");
+    resumeInForeground();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    EXPECT_EQ(pane_.format("#{alternate_on}"), "1");
+    // Raw mode again: one key without Enter is read.
+    pane_.typeText("a");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    breakAndEnd();
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, SmallTerminalAsksToEnlargeAndRedrawsWhenLargeEnough) {
+    const Dump heading = firstDump(headlessDumps(pane_.folder(), "a"), "mode=1 wait=key:a");
+    startProgram();
+    ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
+    pane_.resize(70, 20);
+    ASSERT_TRUE(pane_.waitForText("enlarge")) << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForText("70 \u00d7 20")) << joined(pane_.screen());
+    pane_.resize(100, 30);
+    ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, TerminalThatGoesAwayEndsTheProgramAtOnce) {
+    // With the hang-up signal ignored, only the failing reads tell that the terminal is gone.
+    startProgram("trap \"\" HUP; ");
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.killServer();
+    EXPECT_TRUE(waitForProcessState(" Z", std::chrono::seconds(1))) << "state " << processState();
+}
+
+TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
+    const std::filesystem::path keys = pane_.folder() / "keys";
+    ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
+    startProgram("", " < " + keys.string());
+    int writer = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
+        writer = ::open(keys.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    ASSERT_EQ(::write(writer, "a", 1), 1);
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    ASSERT_EQ(::write(writer, "Jo", 2), 2);
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo")) << joined(pane_.screen());
+    // Ctrl+C on the terminal, which is not in raw mode, is the interrupt signal.
+    pane_.sendKeys({"C-c"});
+    EXPECT_EQ(exitStatus(), "0\n");
+    ::close(writer);
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, EndOfPipedKeysEndsTheProgram) {
+    const std::filesystem::path keys = pane_.folder() / "keys";
+    std::ofstream(keys) << "a";
+    startProgram("", " < " + keys.string());
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+struct ColourCase {
+    const char* name;
+    const char* colorTerm;
+    const char* white;  ///< how tmux reports the white of the heading
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TerminalColours : public TerminalPlay, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(TerminalColours, TrueColourOnlyWhenAnnounced) {
+    startProgram("", "", GetParam().colorTerm);
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    EXPECT_NE(pane_.screenWithColours().find(GetParam().white), std::string::npos);
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
+                         ::testing::Values(ColourCase{"trueColour", "truecolor",
+                                                      "38;2;255;255;255"},
+                                           ColourCase{"bits24", "24bit", "38;2;255;255;255"},
+                                           ColourCase{"unannounced", "", "38;5;231"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace bigdeal

@@ -1,0 +1,78 @@
+// A tmux pane of fixed size on a private tmux server, for playing the program in a real
+// pseudo-terminal: start a command, send keys, read the screen, signal the program.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bigdeal {
+
+/// The output and exit status of a command run to its end.
+struct CommandResult {
+    int status = -1;  ///< the exit status; −1 when it did not exit normally
+    std::string output;
+};
+
+/// Runs the program with the arguments (no shell), standard input from `inputFile` when given.
+CommandResult runCommand(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& inputFile = {});
+
+/// True when tmux can be run on this machine.
+bool tmuxAvailable();
+
+class TmuxPane {
+  public:
+    /// A private server and a fresh folder; nothing runs yet.
+    TmuxPane();
+    /// Kills the private server and removes the folder.
+    ~TmuxPane();
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    /// A folder for the test's files, removed at the end.
+    const std::filesystem::path& folder() const { return folder_; }
+
+    /// Runs the bash script in a pane of `columns` × `rows`.
+    void start(const std::string& script, int columns = 100, int rows = 30);
+
+    /// The text of the pane, one string per row, every row as wide as the pane.
+    std::vector<std::string> screen() const;
+    /// The pane with the colour sequences that tmux gives its cells.
+    std::string screenWithColours() const;
+    /// Polls the screen until the test holds or the time is up; true when it held.
+    bool waitForScreen(const std::function<bool(const std::vector<std::string>&)>& test,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    /// Polls until some row of the screen contains the text.
+    bool waitForText(const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+    /// Sends tmux key names (Enter, C-c, Left, …).
+    void sendKeys(const std::vector<std::string>& keys) const;
+    /// Sends the text as typed characters.
+    void typeText(const std::string& text) const;
+    /// A tmux format of the pane, such as "#{alternate_on}" or "#{pane_tty}".
+    std::string format(const std::string& name) const;
+    /// Resizes the pane's window.
+    void resize(int columns, int rows) const;
+    /// Kills the server while its programs run: the terminal goes away.
+    void killServer();
+
+  private:
+    CommandResult tmux(std::vector<std::string> arguments) const;
+
+    std::string server_;
+    std::filesystem::path folder_;
+    bool running_ = false;
+};
+
+/// Polls until the file exists and is not empty, then returns its contents ("" at timeout).
+std::string waitForFile(const std::filesystem::path& path,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+/// The whole contents of a file ("" when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace bigdeal
