@@ -17,8 +17,9 @@ namespace {
 
 /// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared.
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-/// Colours reset, line wrap back on, cursor shown, alternate screen left.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+/// Any sequence cut short by a signal cancelled, colours reset, line wrap back on, cursor
+/// shown, alternate screen left.
+constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 /// The signals that ask the program to end; it ends normally at its next key request.
 constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};

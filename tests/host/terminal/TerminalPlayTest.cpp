@@ -257,6 +257,11 @@ TEST_F(TerminalPlay, EditingKeysAndUmlautsArriveAsTheirKeyTexts) {
     pane_.sendKeys({"Home", "Right", "Right", "Delete", "End", "Left", "BSpace", "End"});
     // Müxler → Müler after Delete → Mülr after Backspace before the last letter.
     ASSERT_TRUE(pane_.waitForText("Ihr Name? M\u00fclr")) << joined(pane_.screen());
+    // A lone Esc, once the terminal is quiet, is the Esc key: it empties the line.
+    pane_.sendKeys({"Escape"});
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? \u2588   ")) << joined(pane_.screen());
+    pane_.typeText("Jo");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo\u2588   ")) << joined(pane_.screen());
     breakAndEnd();
     expectSettingsAsFound();
 }
