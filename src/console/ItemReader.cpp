@@ -1,3 +1,5 @@
+// The item readers: the decimal, hexadecimal and octal forms of a whole number, worked out on
+// the typed digits, and the quoted and unquoted forms of a text.
 #include "console/ItemReader.h"
 
 #include <algorithm>

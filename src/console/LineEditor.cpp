@@ -1,3 +1,5 @@
+// The line editor: what each key does to the line, the echo kept in step with the screen,
+// and the cursor drawn over the edit position.
 #include "console/LineEditor.h"
 
 #include <algorithm>
