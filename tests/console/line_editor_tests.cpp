@@ -280,10 +280,23 @@ TEST_F(LineEditorTest, BackspaceOverAWrapBlanksTheNextRow) {
 }
 
 TEST_F(LineEditorTest, ALineEndingAtTheMarginLeavesAPendingWrap) {
+    host.keysWaiting = false;
     console.setCursor(5, 79);
     edit(typed("ab") + Keys{kEnter});
     EXPECT_EQ(console.display().cursorRow, 5);
     EXPECT_EQ(console.display().cursorColumn, 81);
+    // While waiting, the cursor marks column 1 of the row below, where the next byte goes.
+    EXPECT_EQ(cell(host.frames.back(), 6, 1), kBlock);
+    EXPECT_EQ(cell(host.frames.back(), 5, 80), U'b');
+}
+
+TEST_F(LineEditorTest, BehindAFullBottomRowTheCursorMarksItsLastCell) {
+    host.keysWaiting = false;
+    console.setCursor(24, 79);
+    edit(typed("ab") + Keys{kEnter});
+    EXPECT_NE(cell(host.frames.back(), 24, 80), U'b');
+    EXPECT_EQ(cell(host.frames.back(), 25, 1), U' ');
+    EXPECT_EQ(screenRow(console, 24).substr(78), "ab");
 }
 
 TEST_F(LineEditorTest, KeysWithoutEditingMeaningBeep) {
