@@ -286,13 +286,21 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsFound) {
     expectSettingsAsFound();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
-                         ::testing::Values(SignalCase{"term", SIGTERM, "0"},
-                                           SignalCase{"hangUp", SIGHUP, "0"},
-                                           SignalCase{"interrupt", SIGINT, "0"},
-                                           SignalCase{"quit", SIGQUIT, "131"},
-                                           SignalCase{"abort", SIGABRT, "134"},
-                                           SignalCase{"segmentationFault", SIGSEGV, "139"}),
+/// The signals from outside and how the shell sees the program end. AddressSanitizer takes
+/// SIGSEGV itself, reporting and exiting with 1, so that case is for plain builds.
+const SignalCase kSignalCases[] = {
+    {"term", SIGTERM, "0"},
+    {"hangUp", SIGHUP, "0"},
+    {"interrupt", SIGINT, "0"},
+    {"quit", SIGQUIT, "131"},
+    {"abort", SIGABRT, "134"},
+    {"illegalInstruction", SIGILL, "132"},
+#ifndef __SANITIZE_ADDRESS__
+    {"segmentationFault", SIGSEGV, "139"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals, ::testing::ValuesIn(kSignalCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TerminalPlay, SignalWhileTypingEndsTheProgramToo) {
