@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,33 @@ TEST_P(KeyDecoderTable, ByteByByteGivesTheSameKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, ::testing::ValuesIn(kCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(KeyDecoder, RandomStreamsDecodeTheSameHoweverTheReadsSplitThem) {
+    // Bytes that start, continue and end sequences, and parts of UTF-8 characters.
+    const std::string alphabet = std::string("\x1b\x1b\x1b[[O;;0123456789~^$@ABCDFHPQRSZabcd") +
+                                 "\x7f\x08\r\x03\xc3\xa4\xe2\x94\x80\x9f" + std::string(1, '\0');
+    std::mt19937 random(1234);
+    for (int stream = 0; stream < 500; ++stream) {
+        std::string bytes;
+        const std::size_t length = 1 + random() % 40;
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes.push_back(alphabet[random() % alphabet.size()]);
+        }
+        std::vector<std::string> pieces;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t size = 1 + random() % 5;
+            pieces.push_back(bytes.substr(at, size));
+            at += size;
+        }
+        const Keys whole = decodePieces({bytes});
+        EXPECT_EQ(decodePieces(pieces), whole) << ::testing::PrintToString(bytes);
+        for (const std::string& key : whole) {
+            // Every key is one byte, or 0 and a scan code.
+            EXPECT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0'))
+                << ::testing::PrintToString(bytes);
+        }
+    }
+}
 
 TEST(KeyDecoder, LoneEscWaitsForTheQuietTime) {
     TerminalKeyDecoder decoder;
