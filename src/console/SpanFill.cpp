@@ -10,17 +10,18 @@ namespace bigdeal {
 
 namespace {
 
-/// A painted span that waits to look at the rows next to it.
+/// A painted span that waits to look at the rows next to it. No member has a default, so that
+/// the queue's storage is left as it comes until a span is put there.
 struct WaitingSpan {
-    int row = 0;
-    int left = 0;
-    int right = 0;
+    int row;
+    int left;
+    int right;
     /// The x range of the span that found it; empty for the start span, which therefore looks
     /// back over its whole width.
-    int parentLeft = 0;
-    int parentRight = -1;
+    int parentLeft;
+    int parentRight;
     /// +1 when found below its parent, −1 above: the row it looks at next is row + direction.
-    int direction = 1;
+    int direction;
 };
 
 /// First in, first out, with a fixed capacity allocated once per fill and never initialised
