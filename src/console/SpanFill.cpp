@@ -3,6 +3,7 @@
 #include "console/SpanFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -73,9 +74,24 @@ std::uint64_t loadWord(const std::uint8_t* bytes) {
     return word;
 }
 
-bool wordHoldsByte(std::uint64_t word, std::uint64_t pattern) {
+/// The high bit of a byte of the word is set where the word holds the pattern's byte; a bit
+/// above the first such byte may be set without one, so only the first is exact.
+std::uint64_t matchingBytes(std::uint64_t word, std::uint64_t pattern) {
     const std::uint64_t difference = word ^ pattern;
-    return ((difference - everyByte) & ~difference & everyHighBit) != 0;
+    return (difference - everyByte) & ~difference & everyHighBit;
+}
+
+bool wordHoldsByte(std::uint64_t word, std::uint64_t pattern) {
+    return matchingBytes(word, pattern) != 0;
+}
+
+/// The offset of the first byte in memory order marked by matchingBytes.
+int firstMatchingByte(std::uint64_t matches) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(matches) / 8;
+    } else {
+        return std::countl_zero(matches) / 8;
+    }
 }
 
 std::size_t count(int from, int to) {
@@ -84,6 +100,15 @@ std::size_t count(int from, int to) {
 
 /// The first x in [from, to) whose pixel is `colour`, or `to`.
 int findColour(const std::uint8_t* row, int from, int to, std::uint8_t colour) {
+    // Most runs of the show end within a word (the slats of a door are two pixels wide), and
+    // are found without calling the library's long scan.
+    if (to - from >= 8) {
+        const std::uint64_t matches = matchingBytes(loadWord(row + from), everyByte * colour);
+        if (matches != 0) {
+            return from + firstMatchingByte(matches);
+        }
+        from += 8;
+    }
     if (from >= to) {
         return to;
     }
