@@ -1,0 +1,91 @@
+// The final's doors: the prizes behind three different doors, drawn in triples; the audience
+// calls; and the questions asked again until the finalists hold two different doors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "show/Show.h"
+#include "show/ShowTestSupport.h"
+
+namespace bigdeal {
+namespace {
+
+using testing::digitAt;
+using testing::FakeHost;
+using testing::framesOf;
+using testing::rowOf;
+using testing::typed;
+
+TEST(PrizePlacement, DrawsTriplesUntilTheThreeDoorsDiffer) {
+    for (int game = 0; game < 50; ++game) {
+        SCOPED_TRACE(game);
+        FakeHost host;
+        Console console{host};
+        ShowState state;
+        console.seedRandom(777.5 * game);
+        placePrizes(state, console);
+
+        RandomSource byHand;
+        byHand.seed(777.5 * game);
+        std::array<int, 3> doors{};
+        do {
+            for (int& door : doors) {
+                door = byHand.draw(4);
+            }
+        } while (doors[0] == 0 || doors[1] == 0 || doors[2] == 0 || doors[0] == doors[1] ||
+                 doors[0] == doors[2] || doors[1] == doors[2]);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::BoobyPrize], doors[0]);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::Trip], doors[1]);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::Cash], doors[2]);
+        EXPECT_EQ(console.random().state(), byHand.state());
+    }
+}
+
+TEST(FinalDoors, AsksAgainUntilBothFinalistsHoldDifferentDoors) {
+    for (int game = 0; game < 30; ++game) {
+        SCOPED_TRACE(game);
+        // The first finalist names no door, then door 2; the second takes door 2 as well,
+        // then names no door, then takes door 3.
+        FakeHost host{typed("0\r2\r2\r4\r-1\r3\r")};
+        Console console{host};
+        ShowState state;
+        state.finalistName[1] = "Rosa";
+        console.seedRandom(123.25 * game);
+        playFinalDoors(state, console);
+
+        EXPECT_EQ(state.finalistDoor[1], 2);
+        EXPECT_EQ(state.finalistDoor[2], 3);
+        const auto prompts = framesOf(host, WaitKind::Line);
+        ASSERT_EQ(prompts.size(), 6u);
+        const int acceptedCall = digitAt(*prompts[1], 1, 15);
+        EXPECT_EQ(state.audienceHint, acceptedCall);
+        for (std::size_t prompt = 0; prompt < prompts.size(); ++prompt) {
+            const int call = digitAt(*prompts[prompt], 1, 15);
+            EXPECT_GE(call, 1);
+            EXPECT_LE(call, 3);
+            if (prompt >= 2) {
+                EXPECT_NE(call, acceptedCall) << "prompt " << prompt;
+            }
+        }
+        EXPECT_EQ(rowOf(*prompts[0], 23).substr(0, 30), "Welches Tor nehmen Sie, Rosa? ");
+        // The second finalist has the empty name; the first finalist's answer stays behind.
+        EXPECT_EQ(rowOf(*prompts[2], 23).substr(0, 31), "Welches Tor nehmen Sie, ? sa? 2");
+    }
+}
+
+TEST(FinalDoors, ARepeatedQuestionRedrawsNeitherTheDoorsNorTheSigns) {
+    FakeHost host{typed("9\r1\r2\r")};
+    Console console{host};
+    ShowState state;
+    playFinalDoors(state, console);
+    const auto prompts = framesOf(host, WaitKind::Line);
+    ASSERT_EQ(prompts.size(), 3u);
+    // Rows 2 to 22 hold the doors and the signs; only rows 1 and 23 are printed over.
+    for (int row = 2; row <= 22; ++row) {
+        EXPECT_EQ(rowOf(*prompts[1], row), rowOf(*prompts[0], row)) << "row " << row;
+    }
+}
+
+}  // namespace
+}  // namespace bigdeal
