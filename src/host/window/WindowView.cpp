@@ -20,9 +20,12 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         multiple = defaultWindowMultiple(usable.w, usable.h);
     }
-    SDL_Window* window = SDL_CreateWindow(
-        "Big Deal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, basePictureWidth * multiple,
-        basePictureHeight * multiple, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("Big Deal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         basePictureWidth * multiple, basePictureHeight * multiple,
+                         // Hidden until the renderer is made: making it may replace the window, and
+                         // the desktop should see only the final one.
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; check the display, or play with --terminal";
@@ -40,6 +43,7 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
         return nullptr;
     }
     auto view = std::make_unique<WindowView>(window, renderer);
+    SDL_ShowWindow(window);
     view->redraw();
     return view;
 }

@@ -50,7 +50,8 @@ RgbPicture readPng(const std::filesystem::path& path) {
     return picture;
 }
 
-std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown) {
+std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown,
+                                 SourceArea ignored) {
     if (expected.width <= 0 || shown.width <= 0) {
         return "no picture to compare";
     }
@@ -66,6 +67,10 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
             if (inside) {
                 auto [left, right] = sourceSpan(x - area.x, area.width, expected.width);
                 auto [top, bottom] = sourceSpan(y - area.y, area.height, expected.height);
+                if (right >= ignored.x && left < ignored.x + ignored.width && bottom >= ignored.y &&
+                    top < ignored.y + ignored.height) {
+                    continue;
+                }
                 low.fill(255);
                 high.fill(0);
                 for (int sy = top; sy <= bottom; ++sy) {

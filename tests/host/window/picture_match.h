@@ -15,8 +15,18 @@ using window::RgbPicture;
 /// An RGB PNG file; an empty picture when it cannot be read.
 RgbPicture readPng(const std::filesystem::path& path);
 
-/// Empty when `shown` (the window's whole drawable area) shows `expected`; otherwise a line
-/// that says how many pixels differ and where the first one is.
-std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown);
+/// A rectangle of source pixels.
+struct SourceArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Empty when `shown` (the window's whole drawable area) shows `expected`, but for the screen
+/// pixels over `ignored`; otherwise a line that says how many pixels differ and where the
+/// first one is.
+std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown,
+                                 SourceArea ignored = {});
 
 }  // namespace bigdeal::testing

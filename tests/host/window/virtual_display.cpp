@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,22 +32,25 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
     return result;
 }
 
-/// Spawns a program from PATH with standard output and error thrown away.
+/// Starts a program from PATH with standard output and error thrown away. It dies with the
+/// test program, so that a test stopped half-way leaves no server or window behind.
 pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
             int keepFd = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (keepFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
-    }
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
-    pid_t pid = -1;
-    int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (keepFd >= 0) {
+            ::dup2(keepFd, 3);
+        }
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return pid;
 }
 
 }  // namespace
@@ -75,11 +78,18 @@ int runTool(const std::vector<std::string>& arguments,
     if (pid < 0) {
         return -1;
     }
+    // No tool may hold a test up for long: one that hangs is stopped.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return WEXITSTATUS(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool toolExists(const std::string& name) {
@@ -138,7 +148,25 @@ VirtualDisplay::~VirtualDisplay() {
     }
 }
 
+namespace {
+
+/// Asks about a window without letting a window that has gone end the test program.
+class QuietErrors {
+  public:
+    QuietErrors() : previous_(XSetErrorHandler(&ignore)) {}
+    ~QuietErrors() { XSetErrorHandler(previous_); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+  private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    int (*previous_)(Display*, XErrorEvent*);
+};
+
+}  // namespace
+
 std::optional<Window> VirtualDisplay::findWindow(const std::string& title, int timeoutMs) const {
+    QuietErrors quiet;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         Window root = DefaultRootWindow(connection_);
@@ -173,19 +201,6 @@ std::optional<Window> VirtualDisplay::findWindow(const std::string& title, int t
 }
 
 namespace {
-
-/// Asks about a window without letting a window that has gone end the test program.
-class QuietErrors {
-  public:
-    QuietErrors() : previous_(XSetErrorHandler(&ignore)) {}
-    ~QuietErrors() { XSetErrorHandler(previous_); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-  private:
-    static int ignore(Display*, XErrorEvent*) { return 0; }
-    int (*previous_)(Display*, XErrorEvent*);
-};
 
 /// The shift that brings a colour mask's lowest bit to bit 0.
 int shiftOf(unsigned long mask) {
@@ -251,6 +266,23 @@ void VirtualDisplay::requestClose(Window window) const {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(connection_, window, False, NoEventMask, &event);
     XFlush(connection_);
+}
+
+bool VirtualDisplay::focus(Window window) const {
+    QuietErrors quiet;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+        XSetInputFocus(connection_, window, RevertToParent, CurrentTime);
+        XSync(connection_, False);
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(connection_, &focused, &revert);
+        if (focused == window) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 void VirtualDisplay::resize(Window window, int width, int height) const {

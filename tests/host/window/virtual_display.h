@@ -18,7 +18,8 @@ using window::RgbPicture;
 /// The environment of the current process with these variables set (NAME=value each).
 std::vector<std::string> environmentWith(const std::vector<std::string>& settings);
 
-/// Runs a program found on PATH and waits for it; its exit status, or −1.
+/// Runs a program found on PATH and waits for it, at most ten seconds; its exit status, or −1
+/// when it could not run, failed to end in time or was killed.
 int runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
 
 /// True when the program is found on PATH.
@@ -45,6 +46,8 @@ class VirtualDisplay {
     RgbPicture capture(Window window) const;
     /// Asks the window to close, as a window manager's close button does.
     void requestClose(Window window) const;
+    /// Gives the window the keyboard focus; false when it does not take it.
+    bool focus(Window window) const;
     /// Resizes the window as a window manager would.
     void resize(Window window, int width, int height) const;
 

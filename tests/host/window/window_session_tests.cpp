@@ -1,11 +1,14 @@
 // The whole program in a window on a virtual X display: what the window shows at each wait is
 // the headless dump of the same keys, scaled; closing the window, a signal and the end of the
 // show all end it at once with status 0; a key-wait leaves the processor idle.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "host/Cp437.h"
+#include "host/window/PictureGeometry.h"
 #include "picture_match.h"
 #include "support/RunProgram.h"
 #include "virtual_display.h"
@@ -42,9 +46,14 @@ class WindowProgram {
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
+        std::string output = (folder / "output.txt").string();
         pid_ = ::fork();
         if (pid_ == 0) {
-            if (::chdir(folder.c_str()) != 0) {
+            // It dies with the test program, and keeps its messages apart from the test's.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0 ||
+                ::chdir(folder.c_str()) != 0) {
                 ::_exit(126);
             }
             ::execve(argv[0], argv.data(), envp.data());
@@ -110,6 +119,29 @@ struct Step {
 /// The steps from the start: the heading's "a", a name with an umlaut, the first box.
 const std::vector<Step> steps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
 
+/// What the window must show at one wait.
+struct ExpectedWait {
+    RgbPicture picture;     ///< the headless dump, at the mode's own size
+    SourceArea cursorCell;  ///< at a line wait, the cell of the editor's cursor
+};
+
+/// True when the centre of the cursor's cell shows another colour in the window than in the
+/// dump.
+bool cursorShown(const ExpectedWait& expected, const RgbPicture& shown) {
+    window::PixelRect area = window::pictureRect(shown.width, shown.height);
+    const SourceArea& cell = expected.cursorCell;
+    int sourceX = cell.x + cell.width / 2;
+    int sourceY = cell.y + cell.height / 2;
+    int x = area.x + (2 * sourceX + 1) * area.width / (2 * expected.picture.width);
+    int y = area.y + (2 * sourceY + 1) * area.height / (2 * expected.picture.height);
+    auto at = [](const RgbPicture& picture, int px, int py) {
+        std::size_t index = 3 * static_cast<std::size_t>(py * picture.width + px);
+        return std::array<int, 3>{picture.rgb[index], picture.rgb[index + 1],
+                                  picture.rgb[index + 2]};
+    };
+    return at(shown, x, y) != at(expected.picture, sourceX, sourceY);
+}
+
 class WindowSession : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -132,7 +164,7 @@ class WindowSession : public ::testing::Test {
         auto found = display_->findWindow("Big Deal", 5000);
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
-        runTool({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, environment_);
+        ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
     }
 
     void type(const Step& step) {
@@ -144,12 +176,20 @@ class WindowSession : public ::testing::Test {
         }
     }
 
-    /// Waits until the window shows the picture; the last difference when it never does.
-    std::string awaitPicture(const RgbPicture& expected, milliseconds timeout) {
+    /// Waits until the window shows the picture of the wait; the last difference when it
+    /// never does. While a line is typed the window shows the editor's cursor, which the
+    /// headless dump of the wait leaves out, so the cursor's cell is compared on its own: it
+    /// must differ from the dump, the cursor being drawn over it.
+    std::string awaitPicture(const ExpectedWait& expected, milliseconds timeout) {
         auto deadline = steady_clock::now() + timeout;
         std::string difference;
         do {
-            difference = differenceFromScaled(expected, display_->capture(window_));
+            RgbPicture shown = display_->capture(window_);
+            difference = differenceFromScaled(expected.picture, shown, expected.cursorCell);
+            if (difference.empty() && expected.cursorCell.width > 0 &&
+                !cursorShown(expected, shown)) {
+                difference = "no cursor in the line at its cell";
+            }
             if (difference.empty()) {
                 return {};
             }
@@ -159,24 +199,34 @@ class WindowSession : public ::testing::Test {
     }
 
     /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
-    std::vector<RgbPicture> expectedWaits() {
+    std::vector<ExpectedWait> expectedWaits() {
         std::string script;
         for (const Step& step : steps) {
             script += utf8ToCp437(step.typed) + (step.enter ? "\r" : "");
         }
         TemporaryFolder dumps;
         runBigdeal({"--headless", "--time", fixedTime, "--dump", dumps.path().string()}, script);
-        std::vector<RgbPicture> pictures;
+        std::vector<ExpectedWait> waits;
         for (int number = 1; number <= static_cast<int>(steps.size()); ++number) {
             char name[16];
             std::snprintf(name, sizeof name, "%04d", number);
             std::string description = readFile(dumps.path() / (std::string(name) + ".txt"));
-            if (description.empty() || description.find("wait=end") != std::string::npos) {
+            std::string firstLine = description.substr(0, description.find('\n'));
+            if (firstLine.empty() || firstLine.find("wait=end") != std::string::npos) {
                 break;
             }
-            pictures.push_back(readPng(dumps.path() / (std::string(name) + ".png")));
+            ExpectedWait wait{readPng(dumps.path() / (std::string(name) + ".png")), {}};
+            int row = 0;
+            int column = 0;
+            if (firstLine.find("wait=line") != std::string::npos &&
+                std::sscanf(firstLine.c_str() + firstLine.find("cursor="), "cursor=%d,%d", &row,
+                            &column) == 2) {
+                int cellHeight = wait.picture.height / 25;
+                wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
+            }
+            waits.push_back(std::move(wait));
         }
-        return pictures;
+        return waits;
     }
 
     std::unique_ptr<VirtualDisplay> display_;
@@ -187,7 +237,7 @@ class WindowSession : public ::testing::Test {
 };
 
 TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_GE(expected.size(), 2u) << "the headless run did not reach the name prompt";
     start();
     auto size = display_->windowSize(window_);
@@ -200,7 +250,7 @@ TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
 }
 
 TEST_F(WindowSession, KeepsFourByThreeWithBlackBarsWhenResized) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
     display_->resize(window_, 1000, 500);
@@ -210,7 +260,7 @@ TEST_F(WindowSession, KeepsFourByThreeWithBlackBarsWhenResized) {
 }
 
 TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
     ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
@@ -224,14 +274,14 @@ TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
     for (const char* name : {"bigdeal-0001.png", "bigdeal-0002.png"}) {
         RgbPicture shot = readPng(folder_.path() / name);
         EXPECT_EQ(shot.width * 3, shot.height * 4) << name << " is 4:3";
-        EXPECT_EQ(differenceFromScaled(expected[0], shot), "") << name;
+        EXPECT_EQ(differenceFromScaled(expected[0].picture, shot), "") << name;
     }
     // The keys that save pictures never reach the show: it still waits for its "a".
     EXPECT_FALSE(program_->exitWithin(milliseconds(0)));
 }
 
 TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_GE(expected.size(), 2u);
     start();
     type(steps[1]);
@@ -243,7 +293,7 @@ TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StopSignals, EndTheProgramWithinASecond) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
     ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
@@ -254,7 +304,7 @@ TEST_P(StopSignals, EndTheProgramWithinASecond) {
 INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignals, ::testing::Values(SIGINT, SIGTERM));
 
 TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
-    std::vector<RgbPicture> expected = expectedWaits();
+    std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
     ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
