@@ -2,6 +2,7 @@
 #include "host/window/Picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/window/PictureGeometry.h"
@@ -37,28 +38,42 @@ Sample sampleAt(int index, int outputSize, int enlargedSize) {
 
 }  // namespace
 
-RgbPicture rgbPictureOf(const Frame& frame) {
-    RgbPicture picture;
+ArgbPicture argbPictureOf(const Frame& frame) {
+    ArgbPicture picture;
     bool hasPixels = frame.widthPixels > 0 && frame.heightPixels > 0 &&
                      frame.pixels.size() >= sizeOf(frame.widthPixels, frame.heightPixels);
+    picture.width = hasPixels ? frame.widthPixels : blankTextWidth;
+    picture.height = hasPixels ? frame.heightPixels : blankTextHeight;
+    std::size_t count = sizeOf(picture.width, picture.height);
     if (frame.modeNumber == 0 || !hasPixels) {
         // The start-up text screen is shown blank, whatever its cells hold.
-        picture.width = hasPixels ? frame.widthPixels : blankTextWidth;
-        picture.height = hasPixels ? frame.heightPixels : blankTextHeight;
-        picture.rgb.assign(3 * sizeOf(picture.width, picture.height), 0);
+        picture.pixels.assign(count, 0xff000000u);
         return picture;
     }
-    picture.width = frame.widthPixels;
-    picture.height = frame.heightPixels;
-    std::size_t count = sizeOf(picture.width, picture.height);
-    picture.rgb.resize(3 * count);
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb& colour = frame.palette[i];
+        colours[i] = 0xff000000u | std::uint32_t{colour.red} << 16 |
+                     std::uint32_t{colour.green} << 8 | colour.blue;
+    }
+    picture.pixels.resize(count);
+    const std::uint8_t* from = frame.pixels.data();
+    std::uint32_t* to = picture.pixels.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const Rgb& colour = frame.palette[frame.pixels[i] & 15u];
-        picture.rgb[3 * i] = colour.red;
-        picture.rgb[3 * i + 1] = colour.green;
-        picture.rgb[3 * i + 2] = colour.blue;
+        to[i] = colours[from[i] & 15u];
     }
     return picture;
+}
+
+RgbPicture rgbOf(const ArgbPicture& picture) {
+    RgbPicture rgb{picture.width, picture.height,
+                   std::vector<std::uint8_t>(3 * picture.pixels.size())};
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        rgb.rgb[3 * i] = static_cast<std::uint8_t>(picture.pixels[i] >> 16);
+        rgb.rgb[3 * i + 1] = static_cast<std::uint8_t>(picture.pixels[i] >> 8);
+        rgb.rgb[3 * i + 2] = static_cast<std::uint8_t>(picture.pixels[i]);
+    }
+    return rgb;
 }
 
 RgbPicture sharpScale(const RgbPicture& source, int width, int height) {

@@ -16,9 +16,19 @@ struct RgbPicture {
     std::vector<std::uint8_t> rgb;
 };
 
+/// Width × height pixels as 0xAARRGGBB, row-major: what the window's texture takes.
+struct ArgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 /// The frame's colour numbers through its palette. The start-up text mode is a blank (black)
 /// 80 × 25 text screen.
-RgbPicture rgbPictureOf(const Frame& frame);
+ArgbPicture argbPictureOf(const Frame& frame);
+
+/// The same picture as RGB, for a screenshot.
+RgbPicture rgbOf(const ArgbPicture& picture);
 
 /// The picture enlarged to width × height as the window shows it: each pixel repeated a whole
 /// number of times along each axis, then a smooth pass to the final size, so that only the

@@ -37,8 +37,7 @@ class WindowHost : public Host {
         if (!view_) {
             return;
         }
-        picture_ = rgbPictureOf(frame);
-        view_->show(picture_);
+        view_->show(argbPictureOf(frame));
     }
 
     KeyInput pollKey() override {
@@ -167,7 +166,7 @@ class WindowHost : public Host {
         PixelRect area = view_->pictureArea();
         std::error_code ignored;
         std::string error;
-        if (!saveScreenshot(sharpScale(picture_, area.width, area.height),
+        if (!saveScreenshot(sharpScale(rgbOf(view_->picture()), area.width, area.height),
                             std::filesystem::current_path(ignored), error)) {
             std::fprintf(stderr, "bigdeal: %s\n", error.c_str());
         }
@@ -177,7 +176,6 @@ class WindowHost : public Host {
     Bell bell_;
     KeyTranslator translator_;
     std::deque<std::string> queue_;
-    RgbPicture picture_;
     bool ended_ = false;
 };
 

@@ -78,64 +78,55 @@ PixelRect WindowView::pictureArea() const {
     return pictureRect(width, height);
 }
 
-void WindowView::show(const RgbPicture& picture) {
-    pictureWidth_ = picture.width;
-    pictureHeight_ = picture.height;
-    argb_.resize(picture.rgb.size() / 3);
-    for (std::size_t i = 0; i < argb_.size(); ++i) {
-        argb_[i] = 0xff000000u | std::uint32_t{picture.rgb[3 * i]} << 16 |
-                   std::uint32_t{picture.rgb[3 * i + 1]} << 8 | picture.rgb[3 * i + 2];
-    }
-    prepareTextures(pictureArea());
-    if (framebuffer_ != nullptr) {
-        SDL_UpdateTexture(framebuffer_, nullptr, argb_.data(),
-                          pictureWidth_ * static_cast<int>(sizeof(std::uint32_t)));
-    }
-    enlargedStale_ = true;
+void WindowView::show(ArgbPicture picture) {
+    picture_ = std::move(picture);
+    upload();
     redraw();
 }
 
 void WindowView::rebuild() {
     releaseTextures();
-    if (!argb_.empty()) {
-        prepareTextures(pictureArea());
-        if (framebuffer_ != nullptr) {
-            SDL_UpdateTexture(framebuffer_, nullptr, argb_.data(),
-                              pictureWidth_ * static_cast<int>(sizeof(std::uint32_t)));
-        }
-    }
-    enlargedStale_ = true;
+    upload();
     redraw();
 }
 
+void WindowView::upload() {
+    prepareTextures(pictureArea());
+    if (framebuffer_ != nullptr) {
+        SDL_UpdateTexture(framebuffer_, nullptr, picture_.pixels.data(),
+                          picture_.width * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    enlargedStale_ = true;
+}
+
 void WindowView::prepareTextures(const PixelRect& area) {
-    if (pictureWidth_ <= 0 || pictureHeight_ <= 0) {
+    if (picture_.width <= 0 || picture_.height <= 0) {
         return;
     }
-    if (framebuffer_ == nullptr || framebufferWidth_ != pictureWidth_ ||
-        framebufferHeight_ != pictureHeight_) {
+    if (framebuffer_ == nullptr || framebufferWidth_ != picture_.width ||
+        framebufferHeight_ != picture_.height) {
         releaseTextures();
         framebuffer_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              pictureWidth_, pictureHeight_);
+                              picture_.width, picture_.height);
         if (framebuffer_ == nullptr) {
             return;
         }
         SDL_SetTextureScaleMode(framebuffer_, SDL_ScaleModeNearest);
-        framebufferWidth_ = pictureWidth_;
-        framebufferHeight_ = pictureHeight_;
+        framebufferWidth_ = picture_.width;
+        framebufferHeight_ = picture_.height;
     }
     if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
         return;
     }
-    Prescale wanted = prescaleFor(pictureWidth_, pictureHeight_, area.width, area.height);
+    Prescale wanted = prescaleFor(picture_.width, picture_.height, area.width, area.height);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     if (info.max_texture_width > 0) {
-        wanted.x = std::clamp(info.max_texture_width / pictureWidth_, 1, wanted.x);
+        wanted.x = std::clamp(info.max_texture_width / picture_.width, 1, wanted.x);
     }
     if (info.max_texture_height > 0) {
-        wanted.y = std::clamp(info.max_texture_height / pictureHeight_, 1, wanted.y);
+        wanted.y = std::clamp(info.max_texture_height / picture_.height, 1, wanted.y);
     }
     if (enlarged_ != nullptr && wanted == enlargedBy_) {
         return;
@@ -144,7 +135,7 @@ void WindowView::prepareTextures(const PixelRect& area) {
         SDL_DestroyTexture(enlarged_);
     }
     enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  pictureWidth_ * wanted.x, pictureHeight_ * wanted.y);
+                                  picture_.width * wanted.x, picture_.height * wanted.y);
     enlargedBy_ = enlarged_ != nullptr ? wanted : Prescale{};
     if (enlarged_ != nullptr) {
         SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);

@@ -27,7 +27,9 @@ class WindowView {
     ~WindowView();
 
     /// Shows this picture from now on.
-    void show(const RgbPicture& picture);
+    void show(ArgbPicture picture);
+    /// The picture shown.
+    const ArgbPicture& picture() const { return picture_; }
     /// Draws the picture again, after the window was resized, uncovered or its renderer lost
     /// its textures.
     void redraw();
@@ -43,6 +45,8 @@ class WindowView {
     /// Makes sure the textures fit the picture's size and the window's picture area.
     void prepareTextures(const PixelRect& area);
     void releaseTextures();
+    /// Puts the picture into the framebuffer texture.
+    void upload();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -52,9 +56,7 @@ class WindowView {
     int framebufferHeight_ = 0;
     Prescale enlargedBy_{};
     bool enlargedStale_ = true;
-    std::vector<std::uint32_t> argb_;  ///< the picture shown, kept for rebuilding
-    int pictureWidth_ = 0;
-    int pictureHeight_ = 0;
+    ArgbPicture picture_;  ///< kept for redrawing, rebuilding and screenshots
     bool fullscreen_ = false;
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;

@@ -42,7 +42,7 @@ std::array<std::uint8_t, 3> pixelAt(const RgbPicture& picture, int x, int y) {
 TEST(PictureOfFrame, LooksUpEachColourNumberInThePalette) {
     FrameFixture fixture(9, 4, 2,
                          [](int x, int y) { return static_cast<std::uint8_t>(x + 4 * y); });
-    RgbPicture picture = rgbPictureOf(fixture.frame);
+    RgbPicture picture = rgbOf(argbPictureOf(fixture.frame));
     ASSERT_EQ(picture.width, 4);
     ASSERT_EQ(picture.height, 2);
     EXPECT_EQ(pixelAt(picture, 0, 0), (std::array<std::uint8_t, 3>{0, 255, 7}));
@@ -51,7 +51,7 @@ TEST(PictureOfFrame, LooksUpEachColourNumberInThePalette) {
 
 TEST(PictureOfFrame, TheStartUpTextModeIsBlank) {
     FrameFixture fixture(0, 640, 350, [](int, int) { return std::uint8_t{15}; });
-    RgbPicture picture = rgbPictureOf(fixture.frame);
+    RgbPicture picture = rgbOf(argbPictureOf(fixture.frame));
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 350);
     EXPECT_TRUE(std::all_of(picture.rgb.begin(), picture.rgb.end(),
@@ -63,7 +63,7 @@ TEST(PictureOfFrame, AFrameWithoutPixelsIsABlankScreen) {
     frame.modeNumber = 9;
     frame.widthPixels = 640;
     frame.heightPixels = 350;  // but no pixels to go with the size
-    RgbPicture picture = rgbPictureOf(frame);
+    RgbPicture picture = rgbOf(argbPictureOf(frame));
     EXPECT_EQ(picture.rgb.size(), 3u * static_cast<std::size_t>(picture.width * picture.height));
     EXPECT_GT(picture.width, 0);
     EXPECT_TRUE(std::all_of(picture.rgb.begin(), picture.rgb.end(),
@@ -75,7 +75,7 @@ RgbPicture stripes(int width, int height) {
     FrameFixture fixture(9, width, height, [](int x, int y) {
         return static_cast<std::uint8_t>((x + y) % 2 ? 15 : 0);
     });
-    return rgbPictureOf(fixture.frame);
+    return rgbOf(argbPictureOf(fixture.frame));
 }
 
 TEST(SharpScale, AWholeNumberEnlargementRepeatsPixelsWithoutBlending) {
@@ -93,7 +93,7 @@ TEST(SharpScale, AnUnevenEnlargementBlendsOnlyAtTheEdges) {
     // each output row is either a source row or a blend of two neighbouring source rows.
     FrameFixture fixture(1, 4, 200,
                          [](int, int y) { return static_cast<std::uint8_t>(y % 4 < 2 ? 0 : 15); });
-    RgbPicture source = rgbPictureOf(fixture.frame);
+    RgbPicture source = rgbOf(argbPictureOf(fixture.frame));
     RgbPicture scaled = sharpScale(source, 4, 480);
     int pure = 0;
     for (int y = 0; y < 480; ++y) {
