@@ -117,12 +117,13 @@ struct Step {
 };
 
 /// The steps from the start: the heading's "a", a name with an umlaut, the first box.
-const std::vector<Step> steps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
+const std::vector<Step> firstSteps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
 
 /// What the window must show at one wait.
 struct ExpectedWait {
-    RgbPicture picture;     ///< the headless dump, at the mode's own size
-    SourceArea cursorCell;  ///< at a line wait, the cell of the editor's cursor
+    RgbPicture picture;        ///< the headless dump, at the mode's own size
+    SourceArea cursorCell;     ///< the cell of the editor's cursor, left out of the comparison
+    bool cursorDrawn = false;  ///< the window shows the cursor there
 };
 
 /// True when the centre of the cursor's cell shows another colour in the window than in the
@@ -186,8 +187,7 @@ class WindowSession : public ::testing::Test {
         do {
             RgbPicture shown = display_->capture(window_);
             difference = differenceFromScaled(expected.picture, shown, expected.cursorCell);
-            if (difference.empty() && expected.cursorCell.width > 0 &&
-                !cursorShown(expected, shown)) {
+            if (difference.empty() && expected.cursorDrawn && !cursorShown(expected, shown)) {
                 difference = "no cursor in the line at its cell";
             }
             if (difference.empty()) {
@@ -199,7 +199,10 @@ class WindowSession : public ::testing::Test {
     }
 
     /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
-    std::vector<ExpectedWait> expectedWaits() {
+    /// With `untilEnd`, the picture at the end of the keys comes last: the line as typed
+    /// so far, which the window shows with the cursor in it.
+    std::vector<ExpectedWait> expectedWaits(const std::vector<Step>& steps = firstSteps,
+                                            bool untilEnd = false) {
         std::string script;
         for (const Step& step : steps) {
             script += utf8ToCp437(step.typed) + (step.enter ? "\r" : "");
@@ -212,19 +215,24 @@ class WindowSession : public ::testing::Test {
             std::snprintf(name, sizeof name, "%04d", number);
             std::string description = readFile(dumps.path() / (std::string(name) + ".txt"));
             std::string firstLine = description.substr(0, description.find('\n'));
-            if (firstLine.empty() || firstLine.find("wait=end") != std::string::npos) {
+            bool end = firstLine.find("wait=end") != std::string::npos;
+            if (firstLine.empty() || (end && !untilEnd)) {
                 break;
             }
             ExpectedWait wait{readPng(dumps.path() / (std::string(name) + ".png")), {}};
             int row = 0;
             int column = 0;
-            if (firstLine.find("wait=line") != std::string::npos &&
-                std::sscanf(firstLine.c_str() + firstLine.find("cursor="), "cursor=%d,%d", &row,
-                            &column) == 2) {
+            bool line = firstLine.find("wait=line") != std::string::npos;
+            if ((line || end) && std::sscanf(firstLine.c_str() + firstLine.find("cursor="),
+                                             "cursor=%d,%d", &row, &column) == 2) {
                 int cellHeight = wait.picture.height / 25;
                 wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
+                wait.cursorDrawn = line;
             }
             waits.push_back(std::move(wait));
+            if (end) {
+                break;
+            }
         }
         return waits;
     }
@@ -244,7 +252,7 @@ TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
     ASSERT_TRUE(size);
     EXPECT_EQ(*size, (std::pair{1280, 960})) << "twice 640 × 480 fits a 1920 × 1200 desktop";
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        type(steps[i]);
+        type(firstSteps[i]);
         EXPECT_EQ(awaitPicture(expected[i], milliseconds(3000)), "") << "at wait " << i + 1;
     }
 }
@@ -284,10 +292,39 @@ TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_GE(expected.size(), 2u);
     start();
-    type(steps[1]);
+    type(firstSteps[1]);
     ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
     display_->requestClose(window_);
     EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+}
+
+TEST_F(WindowSession, TypedUmlautsStandInTheLineAsTheirCodePageGlyphs) {
+    const std::vector<Step> steps{{"", false}, {"a", false}, {"Jürgen ÄÖÜäöß", false}};
+    std::vector<ExpectedWait> expected = expectedWaits(steps, true);
+    ASSERT_EQ(expected.size(), 3u);
+    start();
+    type(steps[1]);
+    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    type(steps[2]);
+    EXPECT_EQ(awaitPicture(expected[2], milliseconds(3000)), "");
+}
+
+TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
+    const std::vector<Step> steps{{"", false}, {"a", false}, {"Jochen", true}};
+    std::vector<ExpectedWait> expected = expectedWaits(steps);
+    ASSERT_EQ(expected.size(), 3u);
+    start();
+    type(steps[1]);
+    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    type({"Jo", false});
+    // Alt+Enter as Enter would end the line after "Jo"; each key is pressed twice, so that
+    // the window ends as it began.
+    for (const char* key : {"alt+Return", "alt+Return", "F11", "F11"}) {
+        runTool({"xdotool", "key", key}, environment_);
+    }
+    type({"chen", true});
+    EXPECT_EQ(awaitPicture(expected[2], milliseconds(3000)), "");
+    EXPECT_EQ(display_->windowSize(window_), (std::pair{1280, 960}));
 }
 
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
