@@ -17,10 +17,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-}  // namespace
-
-bool writePng(const std::filesystem::path& path, int width, int height,
-              std::span<const std::uint8_t> rgb, std::string& error) {
+// Writes the image through a temporary file in the same folder, renamed at the end.
+bool writeImage(const std::filesystem::path& path, png_image& image,
+                std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error) {
     const std::filesystem::path temporary =
         path.parent_path() /
         ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
@@ -38,13 +37,11 @@ bool writePng(const std::filesystem::path& path, int width, int height,
         std::filesystem::remove(temporary);
         return false;
     }
-    png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
+    // Screens compress well anyway; speed matters more for dumps at every wait.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written =
-        png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
+        png_image_write_to_stdio(&image, file.get(), 0, pixels.data(), 0, colourMap) != 0;
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed) {
         error = path.string() + ": " + (written ? std::strerror(errno) : image.message);
@@ -59,6 +56,28 @@ bool writePng(const std::filesystem::path& path, int width, int height,
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writePng(const std::filesystem::path& path, int width, int height,
+              std::span<const std::uint8_t> rgb, std::string& error) {
+    png_image image{};
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return writeImage(path, image, rgb, nullptr, error);
+}
+
+bool writePalettePng(const std::filesystem::path& path, int width, int height,
+                     std::span<const std::uint8_t> colourNumbers,
+                     std::span<const std::uint8_t> paletteRgb, std::string& error) {
+    png_image image{};
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(paletteRgb.size() / 3);
+    return writeImage(path, image, colourNumbers, paletteRgb.data(), error);
 }
 
 }  // namespace bigdeal

@@ -14,4 +14,10 @@ namespace bigdeal {
 bool writePng(const std::filesystem::path& path, int width, int height,
               std::span<const std::uint8_t> rgb, std::string& error);
 
+/// The same for a picture of colour numbers (width × height bytes) shown through a palette of
+/// up to 256 colours (3 bytes each), stored as a palette PNG.
+bool writePalettePng(const std::filesystem::path& path, int width, int height,
+                     std::span<const std::uint8_t> colourNumbers,
+                     std::span<const std::uint8_t> paletteRgb, std::string& error);
+
 }  // namespace bigdeal

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "host/Cp437.h"
 #include "host/PngWriter.h"
@@ -114,15 +114,15 @@ std::string DumpWriter::describe(const Frame& frame) {
 }
 
 void DumpWriter::write(const Frame& frame) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(frame.pixels.size() * 3);
-    for (const std::uint8_t colour : frame.pixels) {
-        const Rgb& shown = frame.palette[colour & 15u];
-        rgb.insert(rgb.end(), {shown.red, shown.green, shown.blue});
+    std::array<std::uint8_t, 16 * 3> palette{};
+    for (std::size_t colour = 0; colour < frame.palette.size(); ++colour) {
+        palette[3 * colour] = frame.palette[colour].red;
+        palette[3 * colour + 1] = frame.palette[colour].green;
+        palette[3 * colour + 2] = frame.palette[colour].blue;
     }
     std::string error;
-    if (!writePng(folder_ / numbered(next_, "png"), frame.widthPixels, frame.heightPixels, rgb,
-                  error) ||
+    if (!writePalettePng(folder_ / numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
+                         frame.pixels, palette, error) ||
         !writeTextFile(folder_ / numbered(next_, "txt"), describe(frame), error)) {
         throw DumpError("cannot write a dump: " + error);
     }

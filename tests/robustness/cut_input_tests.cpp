@@ -1,0 +1,103 @@
+// Every golden game with its keys cut after every byte: each run ends normally, quickly, and
+// its last screen is the end of the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "support/RunProgram.h"
+
+namespace bigdeal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runBigdeal;
+using testing::TemporaryFolder;
+
+struct Game {
+    std::string name;
+    std::string keys;
+    std::string time;
+};
+
+std::vector<Game> goldenGames() {
+    std::vector<Game> games;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(BIGDEAL_TEST_DIR) / "golden" / "games")) {
+        std::string time = readFile(entry.path() / "time");
+        time.erase(time.find_last_not_of(" \n") + 1);
+        games.push_back({entry.path().filename().string(), readFile(entry.path() / "keys"), time});
+    }
+    std::ranges::sort(games, {}, &Game::name);
+    return games;
+}
+
+// The header line of the highest numbered text dump in the folder.
+std::string lastHeader(const fs::path& folder) {
+    fs::path last;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".txt" && entry.path() > last) {
+            last = entry.path();
+        }
+    }
+    if (last.empty()) {
+        return "no dump";
+    }
+    const std::string text = readFile(last);
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
+    struct Run {
+        const Game* game;
+        std::size_t length;
+    };
+    const std::vector<Game> games = goldenGames();
+    ASSERT_FALSE(games.empty());
+    std::vector<Run> runs;
+    for (const Game& game : games) {
+        for (std::size_t length = 0; length <= game.keys.size(); ++length) {
+            runs.push_back({&game, length});
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::string> failures(runs.size());
+    auto worker = [&] {
+        for (std::size_t i = next++; i < runs.size(); i = next++) {
+            const Run& run = runs[i];
+            TemporaryFolder dumps;
+            const auto result = runBigdeal(
+                {"--headless", "--time", run.game->time, "--dump", dumps.path().string()},
+                run.game->keys.substr(0, run.length), std::chrono::seconds(2));
+            const std::string header = lastHeader(dumps.path());
+            if (result.timedOut || result.exitStatus != 0 ||
+                header.find(" wait=end ") == std::string::npos) {
+                failures[i] = run.game->name + " cut after " + std::to_string(run.length) +
+                              " bytes: exit " + std::to_string(result.exitStatus) +
+                              (result.timedOut ? " (over 2 s)" : "") + ", last dump '" + header +
+                              "' " + result.standardError.substr(0, 200);
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < threads; ++t) {
+            pool.emplace_back(worker);
+        }
+    }
+    std::size_t failed = 0;
+    for (const std::string& failure : failures) {
+        if (!failure.empty() && ++failed <= 20) {
+            ADD_FAILURE() << failure;
+        }
+    }
+    EXPECT_EQ(failed, 0u) << "of " << runs.size() << " prefixes";
+    std::printf("cut input: %zu prefixes of %zu golden games run, %zu failed\n", runs.size(),
+                games.size(), failed);
+}
+
+}  // namespace
+}  // namespace bigdeal
