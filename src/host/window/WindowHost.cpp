@@ -181,7 +181,41 @@ class WindowHost : public Host {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* noDisplay =
+    "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY "
+    "are not set); run on a desktop, or play with --terminal";
+
+bool isSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+/// SDL falls back to drivers that show nothing (offscreen, dummy) or that take over the whole
+/// console (KMSDRM) when there is no desktop; those are no window unless asked for by name.
+bool isDesktopDriver(const char* driver) {
+    if (isSet("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    const std::string name = driver != nullptr ? driver : "";
+    return name != "offscreen" && name != "dummy" && name != "KMSDRM" && name != "evdev";
+}
+
+}  // namespace
+
 std::unique_ptr<Host> openWindowHost(std::string& error) {
+#ifdef __linux__
+    // Without either variable no desktop can be reached; asking SDL would only add the
+    // complaints of the display libraries it tries.
+    if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        error = noDisplay;
+        return nullptr;
+    }
+    if (!isSet("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+#endif
     // A game that waits for a key for an hour should let the desktop blank the screen, and a
     // window that is seldom redrawn has no use for bypassing the compositor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -189,6 +223,13 @@ std::unique_ptr<Host> openWindowHost(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; run on a desktop, or play with --terminal";
+        return nullptr;
+    }
+    if (!isDesktopDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        error =
+            "cannot open a window: no desktop display answers; check DISPLAY or "
+            "WAYLAND_DISPLAY, or play with --terminal";
         return nullptr;
     }
     std::unique_ptr<WindowView> view = WindowView::open(error);

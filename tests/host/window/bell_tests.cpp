@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "host/window/Bell.h"
+#include "scoped_variable.h"
 
 namespace bigdeal::window {
 namespace {
@@ -57,6 +60,31 @@ TEST_P(BellTones, SoundsAtThePitchOfThePcSpeakerBell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, BellTones, ::testing::Values(22050, 44100, 48000));
+
+using bigdeal::testing::ScopedVariable;
+
+TEST(BellDevice, PlaysItsToneAndThenLeavesTheDevicePaused) {
+    ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+    Bell bell;
+    bell.ring();
+    ASSERT_TRUE(bell.sounding());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (bell.sounding() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bell.settle();
+    }
+    EXPECT_FALSE(bell.sounding()) << "the device must be paused once the tone has played";
+}
+
+TEST(BellDevice, WithoutASoundDeviceIsSilentAndNeverFails) {
+    ScopedVariable driver("SDL_AUDIODRIVER", "no-such-driver");
+    Bell bell;
+    bell.ring();
+    bell.ring();
+    EXPECT_FALSE(bell.sounding());
+    bell.settle();
+    bell.close();
+}
 
 }  // namespace
 }  // namespace bigdeal::window
