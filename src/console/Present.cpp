@@ -10,7 +10,9 @@ void Console::present(WaitKind wait, char awaitedKey) {
     }
     const ModeInfo& info = *display_.info;
     const std::vector<CellReading> cells =
-        readCells(display_.pixels, info.columns, info.rows, info.cellHeightPixels);
+        host_.wantsCellReadings()
+            ? readCells(display_.pixels, info.columns, info.rows, info.cellHeightPixels)
+            : std::vector<CellReading>{};
     Frame frame;
     frame.modeNumber = static_cast<int>(info.mode);
     frame.widthPixels = info.widthPixels;

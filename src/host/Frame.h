@@ -41,8 +41,9 @@ struct Frame {
     int cursorRow = 1;
     int cursorColumn = 1;
     WaitKind wait = WaitKind::Edit;
-    char awaitedKey = 0;                 ///< the letter of a key-wait
-    std::span<const CellReading> cells;  ///< rows × columns, row-major
+    char awaitedKey = 0;  ///< the letter of a key-wait
+    /// rows × columns, row-major; empty for a host that does not want cell readings.
+    std::span<const CellReading> cells;
 };
 
 }  // namespace bigdeal

@@ -34,6 +34,10 @@ class Host {
     /// the frames of every change while a line is edited.
     virtual bool wantsEditFrames() const { return true; }
 
+    /// False for a host that never looks at `Frame::cells`: the console then skips reading the
+    /// text grid back from the pixels, which costs more than all the drawing of a screen.
+    virtual bool wantsCellReadings() const { return true; }
+
     /// The next key if one is waiting; never blocks.
     virtual KeyInput pollKey() = 0;
 

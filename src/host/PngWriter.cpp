@@ -20,9 +20,7 @@ struct FileCloser {
 // Writes the image through a temporary file in the same folder, renamed at the end.
 bool writeImage(const std::filesystem::path& path, png_image& image,
                 std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error) {
-    const std::filesystem::path temporary =
-        path.parent_path() /
-        ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    const std::filesystem::path temporary = temporarySibling(path);
     // O_EXCL with O_NOFOLLOW: never write through a link or into a file someone else made.
     const int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -59,6 +57,15 @@ bool writeImage(const std::filesystem::path& path, png_image& image,
 }
 
 }  // namespace
+
+std::filesystem::path temporarySibling(const std::filesystem::path& path) {
+    std::string name(1, '.');
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += ".tmp";
+    return path.parent_path() / name;
+}
 
 bool writePng(const std::filesystem::path& path, int width, int height,
               std::span<const std::uint8_t> rgb, std::string& error) {

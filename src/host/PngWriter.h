@@ -8,6 +8,9 @@
 
 namespace bigdeal {
 
+/// A hidden name in the same folder for writing `path` before it is renamed into place.
+std::filesystem::path temporarySibling(const std::filesystem::path& path);
+
 /// Writes `rgb` (width × height pixels, 3 bytes each, row-major) to `path` through a
 /// temporary file in the same folder that is renamed at the end, so that a reader never sees
 /// a half-written picture. False and a message in `error` on failure.

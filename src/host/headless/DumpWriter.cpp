@@ -18,9 +18,7 @@ namespace {
 // Writes through a temporary file that is renamed at the end, like the pictures.
 bool writeTextFile(const std::filesystem::path& path, const std::string& contents,
                    std::string& error) {
-    const std::filesystem::path temporary =
-        path.parent_path() /
-        ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    const std::filesystem::path temporary = temporarySibling(path);
     const int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {

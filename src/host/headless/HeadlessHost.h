@@ -18,6 +18,8 @@ class HeadlessHost : public Host {
 
     void present(const Frame& frame) override;
     bool wantsEditFrames() const override { return false; }
+    /// Only the text dumps read the cells.
+    bool wantsCellReadings() const override { return dumps_.has_value(); }
     KeyInput pollKey() override { return keys_.poll(); }
     KeyInput waitKey() override { return keys_.wait(); }
     void discardTypedAhead() override { keys_.discard(); }
