@@ -38,6 +38,7 @@ class ScriptedHost : public Host {
 
     void present(const Frame& frame) override { screenSizes.push_back(frame.pixels.size()); }
     bool wantsEditFrames() const override { return false; }
+    bool wantsCellReadings() const override { return false; }
     KeyInput pollKey() override { return next(); }
     KeyInput waitKey() override { return next(); }
     void discardTypedAhead() override { position_ = keys_.size(); }
