@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -136,8 +137,6 @@ class WindowHost : public Host {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                view_->redraw();
-                break;
             case SDL_RENDER_DEVICE_RESET:
                 view_->rebuild();
                 break;
@@ -163,10 +162,14 @@ class WindowHost : public Host {
     }
 
     void saveShot() {
+        // The picture as the window shows it, but never smaller than 640 × 480 (a window
+        // made tiny, or hidden).
         PixelRect area = view_->pictureArea();
+        int width = std::max(area.width, 640);
+        int height = width * 3 / 4;
         std::error_code ignored;
         std::string error;
-        if (!saveScreenshot(sharpScale(rgbOf(view_->picture()), area.width, area.height),
+        if (!saveScreenshot(sharpScale(rgbOf(view_->picture()), width, height),
                             std::filesystem::current_path(ignored), error)) {
             std::fprintf(stderr, "bigdeal: %s\n", error.c_str());
         }

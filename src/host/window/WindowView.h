@@ -33,7 +33,7 @@ class WindowView {
     /// Draws the picture again, after the window was resized, uncovered or its renderer lost
     /// its textures.
     void redraw();
-    /// After the renderer lost everything: makes the textures anew, then draws.
+    /// After the renderer lost its textures or their contents: makes them anew, then draws.
     void rebuild();
     /// Between the window and the whole screen; leaving the full screen gives the window back
     /// its size from before.
