@@ -5,12 +5,15 @@
 
 #include <algorithm>
 
+#include "host/window/WindowIcon.h"
+
 namespace bigdeal::window {
 
 namespace {
 
 constexpr int basePictureWidth = 640;
 constexpr int basePictureHeight = 480;
+constexpr int iconSize = 64;
 
 }  // namespace
 
@@ -32,6 +35,13 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, basePictureWidth / 2, basePictureHeight / 2);
+    ArgbPicture icon = windowIcon(iconSize);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.pixels.data(), icon.width, icon.height, 32,
+            icon.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
