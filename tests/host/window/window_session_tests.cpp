@@ -327,6 +327,19 @@ TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
     EXPECT_EQ(display_->windowSize(window_), (std::pair{1280, 960}));
 }
 
+TEST_F(WindowSession, ABreakInTheLineEndsTheProgramAtTheNextKey) {
+    std::vector<ExpectedWait> expected = expectedWaits();
+    ASSERT_GE(expected.size(), 2u);
+    start();
+    type(firstSteps[1]);
+    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    runTool({"xdotool", "key", "ctrl+c"}, environment_);
+    // The break asks for any key after a short pause that drops the keys typed before it.
+    std::this_thread::sleep_for(milliseconds(500));
+    runTool({"xdotool", "key", "x"}, environment_);
+    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+}
+
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StopSignals, EndTheProgramWithinASecond) {
