@@ -82,6 +82,8 @@ class WindowHost : public Host {
     }
 
     bool isInteractive() const override { return true; }
+    /// The window shows pixels only; the text grid is never read.
+    bool wantsCellReadings() const override { return false; }
 
     void restore() override {
         if (!view_) {
