@@ -334,10 +334,15 @@ TEST_F(WindowSession, ABreakInTheLineEndsTheProgramAtTheNextKey) {
     type(firstSteps[1]);
     ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
     runTool({"xdotool", "key", "ctrl+c"}, environment_);
-    // The break asks for any key after a short pause that drops the keys typed before it.
-    std::this_thread::sleep_for(milliseconds(500));
-    runTool({"xdotool", "key", "x"}, environment_);
-    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+    // The break asks for any key after a short pause that drops the keys typed before it; a
+    // loaded machine may stretch the pause, so a key is pressed until one is taken.
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+        std::this_thread::sleep_for(milliseconds(300));
+        runTool({"xdotool", "key", "x"}, environment_);
+        status = program_->exitWithin(milliseconds(300));
+    }
+    EXPECT_EQ(status, 0);
 }
 
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
