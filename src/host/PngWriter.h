@@ -1,4 +1,4 @@
-// Writes RGB pictures as PNG files, completely or not at all.
+// Writes pictures as PNG files, completely or not at all.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,8 @@
 
 namespace bigdeal {
 
-/// A hidden name in the same folder for writing `path` before it is renamed into place.
-std::filesystem::path temporarySibling(const std::filesystem::path& path);
-
-/// Writes `rgb` (width × height pixels, 3 bytes each, row-major) to `path` through a
-/// temporary file in the same folder that is renamed at the end, so that a reader never sees
-/// a half-written picture. False and a message in `error` on failure.
+/// Writes `rgb` (width × height pixels, 3 bytes each, row-major) to `path`, through a
+/// temporary file renamed at the end. False and a message in `error` on failure.
 bool writePng(const std::filesystem::path& path, int width, int height,
               std::span<const std::uint8_t> rgb, std::string& error);
 

@@ -1,58 +1,15 @@
 #include "host/headless/DumpWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "host/AtomicFile.h"
 #include "host/Cp437.h"
 #include "host/PngWriter.h"
 
 namespace bigdeal {
 
 namespace {
-
-// Writes through a temporary file that is renamed at the end, like the pictures.
-bool writeTextFile(const std::filesystem::path& path, const std::string& contents,
-                   std::string& error) {
-    const std::filesystem::path temporary = temporarySibling(path);
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = temporary.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t count = ::write(fd, contents.data() + done, contents.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            error = path.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            std::filesystem::remove(temporary);
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    if (::close(fd) != 0) {
-        error = path.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(temporary);
-        return false;
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        error = path.string() + ": " + renameError.message();
-        std::filesystem::remove(temporary);
-        return false;
-    }
-    return true;
-}
 
 std::string numbered(int number, const char* extension) {
     char name[32];
@@ -86,7 +43,7 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
     }
     std::string probeError;
     const std::filesystem::path probe = folder / ".bigdeal-probe";
-    if (!writeTextFile(probe, {}, probeError)) {
+    if (!writeFileAtomically(probe, {}, probeError)) {
         error = "cannot write dumps into " + folder.string() + ": " + probeError;
         return std::nullopt;
     }
@@ -121,7 +78,7 @@ void DumpWriter::write(const Frame& frame) {
     std::string error;
     if (!writePalettePng(folder_ / numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
                          frame.pixels, palette, error) ||
-        !writeTextFile(folder_ / numbered(next_, "txt"), describe(frame), error)) {
+        !writeFileAtomically(folder_ / numbered(next_, "txt"), describe(frame), error)) {
         throw DumpError("cannot write a dump: " + error);
     }
     ++next_;
