@@ -4,48 +4,69 @@ namespace bigdeal {
 
 namespace {
 
-// The start-up text mode is kept as an 80 × 25 screen of 8 × 14 cells so that text printed
-// there (a run-time error report) follows the same rules as in the graphics modes.
-constexpr ModeInfo kStartupText{ScreenMode::StartupText,
-                                640,
-                                350,
-                                15,
-                                80,
-                                25,
-                                14,
-                                7,
-                                16,
-                                {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-                                 0x3B, 0x3C, 0x3D, 0x3E, 0x3F},
-                                PaletteReading::Ega};
-constexpr ModeInfo kMode1{
-    ScreenMode::Mode1, 320, 200, 3, 40, 25, 8, 3, 4, {0x00, 0x3B, 0x3D, 0x3F}, PaletteReading::Cga};
-constexpr ModeInfo kMode2{ScreenMode::Mode2,  640, 200, 1, 80, 25, 8, 1, 2, {0x00, 0x3F},
-                          PaletteReading::Cga};
-constexpr ModeInfo kMode8{ScreenMode::Mode8,
-                          640,
-                          200,
-                          15,
-                          80,
-                          25,
-                          8,
-                          15,
-                          16,
-                          {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13,
-                           0x14, 0x15, 0x16, 0x17},
-                          PaletteReading::Cga};
-constexpr ModeInfo kMode9{ScreenMode::Mode9,
-                          640,
-                          350,
-                          15,
-                          80,
-                          25,
-                          14,
-                          15,
-                          16,
-                          {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B,
-                           0x3C, 0x3D, 0x3E, 0x3F},
-                          PaletteReading::Ega};
+// The 16 standard colours as 6-bit EGA palette values, and as CGA-scheme values.
+constexpr std::array<std::uint8_t, 16> kEgaStandardColours = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+constexpr std::array<std::uint8_t, 16> kCgaStandardColours = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
+
+constexpr ModeInfo kMode1{.mode = ScreenMode::Mode1,
+                          .widthPixels = 320,
+                          .heightPixels = 200,
+                          .highestColour = 3,
+                          .columns = 40,
+                          .rows = 25,
+                          .cellHeightPixels = 8,
+                          .textColour = 3,
+                          .paletteSize = 4,
+                          .paletteValues = {0x00, 0x3B, 0x3D, 0x3F},
+                          .paletteReading = PaletteReading::Cga};
+constexpr ModeInfo kMode2{.mode = ScreenMode::Mode2,
+                          .widthPixels = 640,
+                          .heightPixels = 200,
+                          .highestColour = 1,
+                          .columns = 80,
+                          .rows = 25,
+                          .cellHeightPixels = 8,
+                          .textColour = 1,
+                          .paletteSize = 2,
+                          .paletteValues = {0x00, 0x3F},
+                          .paletteReading = PaletteReading::Cga};
+constexpr ModeInfo kMode8{.mode = ScreenMode::Mode8,
+                          .widthPixels = 640,
+                          .heightPixels = 200,
+                          .highestColour = 15,
+                          .columns = 80,
+                          .rows = 25,
+                          .cellHeightPixels = 8,
+                          .textColour = 15,
+                          .paletteSize = 16,
+                          .paletteValues = kCgaStandardColours,
+                          .paletteReading = PaletteReading::Cga};
+constexpr ModeInfo kMode9{.mode = ScreenMode::Mode9,
+                          .widthPixels = 640,
+                          .heightPixels = 350,
+                          .highestColour = 15,
+                          .columns = 80,
+                          .rows = 25,
+                          .cellHeightPixels = 14,
+                          .textColour = 15,
+                          .paletteSize = 16,
+                          .paletteValues = kEgaStandardColours,
+                          .paletteReading = PaletteReading::Ega};
+// The start-up text mode is kept as an 80 × 25 screen of 8 × 14 cells in light grey, so that
+// text printed there (a run-time error report) follows the same rules as in the other modes.
+constexpr ModeInfo kStartupText{.mode = ScreenMode::StartupText,
+                                .widthPixels = 640,
+                                .heightPixels = 350,
+                                .highestColour = 15,
+                                .columns = 80,
+                                .rows = 25,
+                                .cellHeightPixels = 14,
+                                .textColour = 7,
+                                .paletteSize = 16,
+                                .paletteValues = kEgaStandardColours,
+                                .paletteReading = PaletteReading::Ega};
 
 constexpr std::uint8_t kTwoThirds = 170;
 constexpr std::uint8_t kOneThird = 85;
