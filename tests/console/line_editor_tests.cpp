@@ -333,7 +333,7 @@ TEST_F(LineEditorTest, CtrlCAndCtrlBreakEndTheProgramWithUnterbrochen) {
         EXPECT_EQ(screenLines(last)[3].substr(0, 27), "Ihr Name? abc*Unterbrochen*");
         EXPECT_EQ(screenLines(last)[4].substr(0, 10), "          ");
         EXPECT_EQ(breakConsole.display().info->mode, ScreenMode::StartupText);
-        EXPECT_EQ(breakHost.pollKey().kind, KeyInput::Kind::End) << "typed-ahead keys stay";
+        EXPECT_EQ(breakHost.pollKey().kind, KeyInput::Kind::End) << "the keys typed ahead are dropped";
     }
 }
 
