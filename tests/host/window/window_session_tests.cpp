@@ -183,19 +183,28 @@ class WindowSession : public ::testing::Test {
     /// must differ from the dump, the cursor being drawn over it.
     std::string awaitPicture(const ExpectedWait& expected, milliseconds timeout) {
         auto deadline = steady_clock::now() + timeout;
+        RgbPicture compared;
         std::string difference;
-        do {
+        for (;;) {
+            // A comparison may take seconds in a sanitized build on a busy machine. The verdict
+            // comes from a look taken once the time is up, so the program always has all of
+            // it, however long the comparisons before took; an unchanged picture is not
+            // compared again.
+            bool last = steady_clock::now() >= deadline;
             RgbPicture shown = display_->capture(window_);
-            difference = differenceFromScaled(expected.picture, shown, expected.cursorCell);
-            if (difference.empty() && expected.cursorDrawn && !cursorShown(expected, shown)) {
-                difference = "no cursor in the line at its cell";
+            if (compared.rgb.empty() || shown.width != compared.width ||
+                shown.rgb != compared.rgb) {
+                difference = differenceFromScaled(expected.picture, shown, expected.cursorCell);
+                if (difference.empty() && expected.cursorDrawn && !cursorShown(expected, shown)) {
+                    difference = "no cursor in the line at its cell";
+                }
+                compared = std::move(shown);
             }
-            if (difference.empty()) {
-                return {};
+            if (difference.empty() || last) {
+                return difference;
             }
             std::this_thread::sleep_for(milliseconds(50));
-        } while (steady_clock::now() < deadline);
-        return difference;
+        }
     }
 
     /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
