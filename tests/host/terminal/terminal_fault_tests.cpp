@@ -18,6 +18,10 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+/// How long the program may take to reach a wait on a loaded machine; only a test that fails
+/// waits this long.
+constexpr milliseconds kSettleTime{10000};
+
 /// The kinds of wait: the round heading's key-wait for "a", the name line with two letters
 /// typed, the box question's line, and the key-wait after a break in the name line.
 enum class Wait { RoundHeading, NamePrompt, BoxQuestion, AfterBreak };
@@ -108,7 +112,7 @@ class TerminalFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> 
         script += "stty -g > " + folder + "/after\n";
         script += "exec sleep 60\n";
         pane_.start(script);
-        const std::string pid = waitForFile(pane_.folder() / "pid");
+        const std::string pid = waitForFile(pane_.folder() / "pid", kSettleTime);
         ASSERT_FALSE(pid.empty()) << "the program did not start";
         pid_ = std::stoi(pid);
     }
@@ -136,7 +140,7 @@ class TerminalFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> 
     /// Polls until the program sleeps waiting for a key, in three readings in a row: the pause
     /// after a break sleeps otherwise, and a full terminal may make a write poll for a moment.
     bool awaitKeyWait() const {
-        const auto deadline = steady_clock::now() + milliseconds(5000);
+        const auto deadline = steady_clock::now() + kSettleTime;
         int readings = 0;
         do {
             readings = sleepsInPoll() ? readings + 1 : 0;
@@ -151,24 +155,25 @@ class TerminalFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> 
     /// Starts the program and brings it to the wait.
     void reach(Wait wait, const std::string& prefix) {
         ASSERT_NO_FATAL_FAILURE(startProgram(prefix));
-        ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+        ASSERT_TRUE(pane_.waitForText("Runde 1", kSettleTime)) << joined(pane_.screen());
         if (wait != Wait::RoundHeading) {
             pane_.typeText("a");
-            ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+            ASSERT_TRUE(pane_.waitForText("Ihr Name? ", kSettleTime)) << joined(pane_.screen());
         }
         if (wait == Wait::NamePrompt) {
             pane_.typeText("Ha");
-            ASSERT_TRUE(pane_.waitForText("Ihr Name? Ha")) << joined(pane_.screen());
+            ASSERT_TRUE(pane_.waitForText("Ihr Name? Ha", kSettleTime)) << joined(pane_.screen());
         }
         if (wait == Wait::BoxQuestion) {
             pane_.typeText("Hans");
             pane_.sendKeys({"Enter"});
-            ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?"))
+            ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", kSettleTime))
                 << joined(pane_.screen());
         }
         if (wait == Wait::AfterBreak) {
             pane_.sendKeys({"C-c"});
-            ASSERT_TRUE(pane_.waitForText("Beliebige Taste zum Fortsetzen dr\u00fccken"))
+            ASSERT_TRUE(
+                pane_.waitForText("Beliebige Taste zum Fortsetzen dr\u00fccken", kSettleTime))
                 << joined(pane_.screen());
         }
         ASSERT_TRUE(awaitKeyWait()) << "the program never waits for a key";

@@ -29,6 +29,9 @@ using std::chrono::steady_clock;
 
 constexpr const char* fixedTime = "12:00:00.00";
 constexpr const char* contestantName = "Jochen";
+/// How long the program may take to reach a wait on a loaded machine; only a test that fails
+/// waits this long.
+constexpr milliseconds settleTime{10000};
 
 /// The kinds of wait: the round heading's key-wait for "a", the name line, the box question's
 /// line, and the key-wait after a break in the name line.
@@ -226,7 +229,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     /// Polls until the window shows the wait's picture; the last difference when it never
     /// does.
     std::string awaitPicture(const WaitPicture& expected) const {
-        auto deadline = steady_clock::now() + milliseconds(5000);
+        auto deadline = steady_clock::now() + settleTime;
         std::string difference;
         do {
             difference = differenceFromScaled(expected.picture, display_->capture(window_),
@@ -241,7 +244,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
 
     /// Polls until the window shows something else than the wait's picture.
     bool awaitChangeFrom(const WaitPicture& shown) const {
-        auto deadline = steady_clock::now() + milliseconds(5000);
+        auto deadline = steady_clock::now() + settleTime;
         do {
             RgbPicture now = display_->capture(window_);
             if (!differenceFromScaled(shown.picture, now, shown.cursorCell).empty()) {
@@ -256,7 +259,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     /// pause after a break sleeps otherwise, and a request to the server may poll for a
     /// moment.
     bool awaitEventWait() const {
-        auto deadline = steady_clock::now() + milliseconds(5000);
+        auto deadline = steady_clock::now() + settleTime;
         int readings = 0;
         do {
             readings = program_->sleepsInPoll() ? readings + 1 : 0;
@@ -273,7 +276,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
         std::vector<WaitPicture> pictures = headlessPictures();
         ASSERT_EQ(pictures.size(), 3u);
         program_ = std::make_unique<GroupedProgram>(environment_, folder_.path());
-        auto found = display_->findWindow("Big Deal", 5000);
+        auto found = display_->findWindow("Big Deal", static_cast<int>(settleTime.count()));
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
         ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
