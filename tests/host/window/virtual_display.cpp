@@ -223,6 +223,17 @@ std::optional<std::pair<int, int>> VirtualDisplay::windowSize(Window window) con
     return std::pair{attributes.width, attributes.height};
 }
 
+bool VirtualDisplay::awaitGone(Window window, std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (windowSize(window)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 RgbPicture VirtualDisplay::capture(Window window) const {
     QuietErrors quiet;
     auto size = windowSize(window);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class VirtualDisplay {
     std::optional<Window> findWindow(const std::string& title, int timeoutMs) const;
     /// The window's size; nullopt once it is gone.
     std::optional<std::pair<int, int>> windowSize(Window window) const;
+    /// True once the window is gone, waiting up to the timeout for it to go.
+    bool awaitGone(Window window, std::chrono::milliseconds timeout) const;
     /// What the window shows now, as RGB; an empty picture once it is gone.
     RgbPicture capture(Window window) const;
     /// Asks the window to close, as a window manager's close button does.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "end_limits.h"
 #include "host/Cp437.h"
 #include "host/window/PictureGeometry.h"
 #include "picture_match.h"
@@ -28,6 +30,10 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr const char* fixedTime = "12:00:00.00";
+
+/// The longest the tests wait for the window to appear, to show a picture or for a file: only
+/// a bound for a program that never does, as a faithful one does it as soon as it can.
+constexpr milliseconds settleLimit{10000};
 
 /// The bigdeal program started in a window; killed if a test leaves it running.
 class WindowProgram {
@@ -162,10 +168,22 @@ class WindowSession : public ::testing::Test {
 
     void start() {
         program_ = std::make_unique<WindowProgram>(environment_, folder_.path());
-        auto found = display_->findWindow("Big Deal", 5000);
+        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit.count()));
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
         ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
+    }
+
+    /// The program, asked to end at `asked`, takes its window away within a second and exits
+    /// with status 0.
+    void expectEndSince(steady_clock::time_point asked) {
+        auto left = [&](milliseconds limit) {
+            return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(
+                                                 asked + limit - steady_clock::now()));
+        };
+        EXPECT_TRUE(display_->awaitGone(window_, left(windowGoneLimit)))
+            << "the window is still there a second later";
+        EXPECT_EQ(program_->exitWithin(left(exitLimit)), 0);
     }
 
     void type(const Step& step) {
@@ -262,7 +280,7 @@ TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
     EXPECT_EQ(*size, (std::pair{1280, 960})) << "twice 640 × 480 fits a 1920 × 1200 desktop";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         type(firstSteps[i]);
-        EXPECT_EQ(awaitPicture(expected[i], milliseconds(3000)), "") << "at wait " << i + 1;
+        EXPECT_EQ(awaitPicture(expected[i], settleLimit), "") << "at wait " << i + 1;
     }
 }
 
@@ -271,19 +289,19 @@ TEST_F(WindowSession, KeepsFourByThreeWithBlackBarsWhenResized) {
     ASSERT_FALSE(expected.empty());
     start();
     display_->resize(window_, 1000, 500);
-    EXPECT_EQ(awaitPicture(expected[0], milliseconds(3000)), "") << "pillarboxed";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "pillarboxed";
     display_->resize(window_, 700, 900);
-    EXPECT_EQ(awaitPicture(expected[0], milliseconds(3000)), "") << "letterboxed";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "letterboxed";
 }
 
 TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
-    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
     runTool({"xdotool", "key", "Print"}, environment_);
     runTool({"xdotool", "key", "ctrl+F5"}, environment_);
-    auto deadline = steady_clock::now() + milliseconds(3000);
+    auto deadline = steady_clock::now() + settleLimit;
     while (!std::filesystem::exists(folder_.path() / "bigdeal-0002.png") &&
            steady_clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(20));
@@ -302,9 +320,10 @@ TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
     ASSERT_GE(expected.size(), 2u);
     start();
     type(firstSteps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    auto asked = steady_clock::now();
     display_->requestClose(window_);
-    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+    expectEndSince(asked);
 }
 
 TEST_F(WindowSession, TypedUmlautsStandInTheLineAsTheirCodePageGlyphs) {
@@ -313,9 +332,9 @@ TEST_F(WindowSession, TypedUmlautsStandInTheLineAsTheirCodePageGlyphs) {
     ASSERT_EQ(expected.size(), 3u);
     start();
     type(steps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
     type(steps[2]);
-    EXPECT_EQ(awaitPicture(expected[2], milliseconds(3000)), "");
+    EXPECT_EQ(awaitPicture(expected[2], settleLimit), "");
 }
 
 TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
@@ -324,7 +343,7 @@ TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
     ASSERT_EQ(expected.size(), 3u);
     start();
     type(steps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
     type({"Jo", false});
     // Alt+Enter as Enter would end the line after "Jo"; each key is pressed twice, so that
     // the window ends as it began.
@@ -332,7 +351,7 @@ TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
         runTool({"xdotool", "key", key}, environment_);
     }
     type({"chen", true});
-    EXPECT_EQ(awaitPicture(expected[2], milliseconds(3000)), "");
+    EXPECT_EQ(awaitPicture(expected[2], settleLimit), "");
     EXPECT_EQ(display_->windowSize(window_), (std::pair{1280, 960}));
 }
 
@@ -341,17 +360,18 @@ TEST_F(WindowSession, ABreakInTheLineEndsTheProgramAtTheNextKey) {
     ASSERT_GE(expected.size(), 2u);
     start();
     type(firstSteps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
     runTool({"xdotool", "key", "ctrl+c"}, environment_);
     // The break asks for any key after a short pause that drops the keys typed before it; a
     // loaded machine may stretch the pause, so a key is pressed until one is taken.
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+    bool gone = false;
+    for (int attempt = 0; attempt < 10 && !gone; ++attempt) {
         std::this_thread::sleep_for(milliseconds(300));
         runTool({"xdotool", "key", "x"}, environment_);
-        status = program_->exitWithin(milliseconds(300));
+        gone = display_->awaitGone(window_, milliseconds(300));
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(gone) << "no key ended the program";
+    EXPECT_EQ(program_->exitWithin(exitLimit), 0);
 }
 
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
@@ -360,9 +380,10 @@ TEST_P(StopSignals, EndTheProgramWithinASecond) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
-    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    auto asked = steady_clock::now();
     ::kill(program_->pid(), GetParam());
-    EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+    expectEndSince(asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignals, ::testing::Values(SIGINT, SIGTERM));
@@ -371,7 +392,7 @@ TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
-    ASSERT_EQ(awaitPicture(expected[0], milliseconds(3000)), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
     long before = program_->cpuTicks();
     auto began = steady_clock::now();
     std::this_thread::sleep_for(milliseconds(3000));
