@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "host/window/PictureGeometry.h"
 
@@ -30,6 +32,28 @@ std::pair<int, int> sourceSpan(int screen, int screenSize, int sourceSize) {
     int first = static_cast<int>(std::floor(centre - 0.75));
     int last = static_cast<int>(std::floor(centre + 0.75));
     return {std::max(first, 0), std::min(last, sourceSize - 1)};
+}
+
+/// The colours a screen pixel may show: per channel, the lowest and the highest of the
+/// source pixels under it; black for the bars.
+struct Bounds {
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
+};
+
+Bounds boundsOf(const RgbPicture& source, std::pair<int, int> columns, std::pair<int, int> rows) {
+    Bounds bounds;
+    bounds.low.fill(255);
+    for (int sy = rows.first; sy <= rows.second; ++sy) {
+        for (int sx = columns.first; sx <= columns.second; ++sx) {
+            std::size_t at = offset(source, sx, sy);
+            for (std::size_t c = 0; c < 3; ++c) {
+                bounds.low[c] = std::min<int>(bounds.low[c], source.rgb[at + c]);
+                bounds.high[c] = std::max<int>(bounds.high[c], source.rgb[at + c]);
+            }
+        }
+    }
+    return bounds;
 }
 
 }  // namespace
@@ -56,38 +80,47 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
         return "no picture to compare";
     }
     window::PixelRect area = window::pictureRect(shown.width, shown.height);
+    std::vector<std::pair<int, int>> columns;
+    for (int x = 0; x < area.width; ++x) {
+        columns.push_back(sourceSpan(x, area.width, expected.width));
+    }
+    // Many screen rows fall on the same source rows, so the colours allowed along a row are
+    // worked out once for all of them.
+    const Bounds bar;
+    std::vector<Bounds> rowBounds(static_cast<std::size_t>(area.width));
+    std::pair<int, int> boundedRows{-1, -1};
     int differing = 0;
     std::string first;
     for (int y = 0; y < shown.height; ++y) {
+        bool rowInside = y >= area.y && y < area.y + area.height;
+        std::pair<int, int> rows{};
+        if (rowInside) {
+            rows = sourceSpan(y - area.y, area.height, expected.height);
+            if (rows != boundedRows) {
+                for (std::size_t x = 0; x < columns.size(); ++x) {
+                    rowBounds[x] = boundsOf(expected, columns[x], rows);
+                }
+                boundedRows = rows;
+            }
+        }
         for (int x = 0; x < shown.width; ++x) {
-            std::array<int, 3> low{};
-            std::array<int, 3> high{};
-            bool inside =
-                x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            bool inside = rowInside && x >= area.x && x < area.x + area.width;
+            const Bounds* bounds = &bar;
             if (inside) {
-                auto [left, right] = sourceSpan(x - area.x, area.width, expected.width);
-                auto [top, bottom] = sourceSpan(y - area.y, area.height, expected.height);
-                if (right >= ignored.x && left < ignored.x + ignored.width && bottom >= ignored.y &&
-                    top < ignored.y + ignored.height) {
+                auto column = static_cast<std::size_t>(x - area.x);
+                auto [left, right] = columns[column];
+                if (right >= ignored.x && left < ignored.x + ignored.width &&
+                    rows.second >= ignored.y && rows.first < ignored.y + ignored.height) {
                     continue;
                 }
-                low.fill(255);
-                high.fill(0);
-                for (int sy = top; sy <= bottom; ++sy) {
-                    for (int sx = left; sx <= right; ++sx) {
-                        std::size_t at = offset(expected, sx, sy);
-                        for (std::size_t c = 0; c < 3; ++c) {
-                            low[c] = std::min<int>(low[c], expected.rgb[at + c]);
-                            high[c] = std::max<int>(high[c], expected.rgb[at + c]);
-                        }
-                    }
-                }
+                bounds = &rowBounds[column];
             }
             std::size_t at = offset(shown, x, y);
             bool fits = true;
             for (std::size_t c = 0; c < 3; ++c) {
                 int value = shown.rgb[at + c];
-                fits = fits && value >= low[c] - tolerance && value <= high[c] + tolerance;
+                fits = fits && value >= bounds->low[c] - tolerance &&
+                       value <= bounds->high[c] + tolerance;
             }
             if (!fits) {
                 if (differing == 0) {
