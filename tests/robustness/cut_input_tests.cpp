@@ -16,6 +16,13 @@ using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
 
+// Each run must end within two seconds; the sanitizers' build is given more.
+#ifdef BIGDEAL_SANITIZED
+constexpr std::chrono::seconds kRunLimit{10};
+#else
+constexpr std::chrono::seconds kRunLimit{2};
+#endif
+
 struct Game {
     std::string name;
     std::string keys;
@@ -70,13 +77,13 @@ TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
             TemporaryFolder dumps;
             const auto result = runBigdeal(
                 {"--headless", "--time", run.game->time, "--dump", dumps.path().string()},
-                run.game->keys.substr(0, run.length), std::chrono::seconds(2));
+                run.game->keys.substr(0, run.length), kRunLimit);
             const std::string header = lastHeader(dumps.path());
             if (result.timedOut || result.exitStatus != 0 ||
                 header.find(" wait=end ") == std::string::npos) {
                 failures[i] = run.game->name + " cut after " + std::to_string(run.length) +
                               " bytes: exit " + std::to_string(result.exitStatus) +
-                              (result.timedOut ? " (over 2 s)" : "") + ", last dump '" + header +
+                              (result.timedOut ? " (too slow)" : "") + ", last dump '" + header +
                               "' " + result.standardError.substr(0, 200);
             }
         }

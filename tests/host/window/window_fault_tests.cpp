@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "end_limits.h"
 #include "picture_match.h"
 #include "support/RunProgram.h"
 #include "virtual_display.h"
@@ -312,19 +313,19 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
     switch (fault) {
         case Fault::CloseWindow:
             display_->requestClose(window_);
-            EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+            EXPECT_EQ(program_->exitWithin(exitLimit), 0);
             break;
         case Fault::Terminate:
         case Fault::Interrupt:
             ::kill(program_->pid(), fault == Fault::Terminate ? SIGTERM : SIGINT);
-            EXPECT_EQ(program_->exitWithin(milliseconds(1000)), 0);
+            EXPECT_EQ(program_->exitWithin(exitLimit), 0);
             break;
         case Fault::KillServer: {
             survived_.emplace(display_->connection());
             pid_t server = serverOf(display_->connection());
             ASSERT_GT(server, 0);
             ASSERT_EQ(::kill(server, SIGKILL), 0);
-            std::optional<int> status = program_->exitWithin(milliseconds(2000));
+            std::optional<int> status = program_->exitWithin(2 * exitLimit);
             ASSERT_TRUE(status) << "the program hangs without its X server";
             // A lost display is a failure: the program says so and does not claim success.
             EXPECT_GT(*status, 0);
