@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "EndLimit.h"
 #include "TmuxPane.h"
 #include "host/Cp437.h"
 
@@ -353,7 +354,8 @@ TEST_F(TerminalPlay, TerminalThatGoesAwayEndsTheProgramAtOnce) {
     startProgram("trap \"\" HUP; ");
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     pane_.killServer();
-    EXPECT_TRUE(waitForProcessState(" Z", std::chrono::seconds(1))) << "state " << processState();
+    EXPECT_TRUE(waitForProcessState(" Z", testing::terminalLostLimit))
+        << "state " << processState();
 }
 
 TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "EndLimit.h"
 #include "TmuxPane.h"
 
 namespace bigdeal {
@@ -190,7 +191,7 @@ TEST_P(TerminalFaults, EndTheProgramAndLeaveTheTerminalAsFound) {
         reach(wait, fault == Fault::TerminalLostQuietly ? "trap \"\" HUP; " : ""));
     if (lost) {
         pane_.killServer();
-        const auto deadline = steady_clock::now() + milliseconds(1000);
+        const auto deadline = steady_clock::now() + testing::terminalLostLimit;
         while (std::string(" Z").find(processState()) == std::string::npos &&
                steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(5));
