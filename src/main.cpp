@@ -21,13 +21,16 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "  --window      play in a window (the default when a display is available)\n"
-    "  --terminal    play in this terminal (the default without a display)\n"
+    "  --window      play in a window\n"
+    "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
     "  --time T      the clock reads the time of day T (it seeds the game)\n"
     "  --dump DIR    with --headless: write the screen at every wait into DIR\n"
     "  --help        show this text\n"
-    "  --version     show the version\n";
+    "  --version     show the version\n"
+    "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
+    "there, else in the terminal when standard input and output are terminals; else it stops\n"
+    "with a message and status 1.\n";
 
 enum class HostChoice { Automatic, Window, Terminal, Headless };
 
@@ -94,6 +97,17 @@ Options parseOptions(int argc, char** argv) {
     std::exit(status);
 }
 
+/// A desktop session announces itself to the programs it starts by these variables.
+bool desktopIsThere() {
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<Host> openHost(const Options& options) {
     std::string error;
     switch (options.host) {
@@ -120,15 +134,21 @@ std::unique_ptr<Host> openHost(const Options& options) {
         case HostChoice::Automatic:
             break;
     }
-    if (auto host = openWindowHost(error)) {
-        return host;
+    // A window is tried only where a desktop is there, so that a terminal run never loads the
+    // window's libraries; and nothing plays unseen: without a window or a terminal the person
+    // is told, instead of a game that reads keys from nowhere.
+    if (desktopIsThere()) {
+        if (auto host = openWindowHost(error)) {
+            return host;
+        }
     }
-    if (::isatty(STDOUT_FILENO)) {
+    if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
         if (auto host = openTerminalHost(error)) {
             return host;
         }
     }
-    return std::make_unique<HeadlessHost>(std::nullopt);
+    fail(1, "no window or terminal could be opened" + (error.empty() ? "" : " (" + error + ")") +
+                "; --headless plays from standard input");
 }
 
 }  // namespace

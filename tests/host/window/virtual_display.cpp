@@ -55,7 +55,11 @@ pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environ
 
 }  // namespace
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& settings) {
+std::vector<std::string> environmentWith(const std::vector<std::string>& requested) {
+    // xdotool reads the text it types in the locale's encoding, and the tests' texts are
+    // UTF-8: without a UTF-8 locale (none is set on a fresh machine) it types no umlaut.
+    std::vector<std::string> settings = {"LC_ALL=C.UTF-8"};
+    settings.insert(settings.end(), requested.begin(), requested.end());
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string variable = *entry;
