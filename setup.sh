@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what bigdeal needs on Debian, builds it, and then plays or tests.
-#   ./setup.sh play [bigdeal options]   build and start the game
+#   ./setup.sh play [bigdeal options]   build the game alone and start it
 #   ./setup.sh test                     build and run every test: the unit and golden tests,
 #                                       the same under AddressSanitizer + UBSan, the fuzzers
 set -euo pipefail
@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
-               libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils)
+               libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils
+               groff)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
