@@ -1,10 +1,15 @@
-// Without a desktop to show it on, --window says so in one line and exits with status 1.
+// Without a desktop to show it on, --window says so in one line and exits with status 1; with
+// one, the program started without a host option plays in a window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "scoped_variable.h"
 #include "support/RunProgram.h"
+#include "support/SpawnedProgram.h"
+#include "virtual_display.h"
 
 namespace bigdeal::testing {
 namespace {
@@ -36,6 +41,27 @@ INSTANTIATE_TEST_SUITE_P(Displays, WithoutADisplay,
                          [](const ::testing::TestParamInfo<NoDisplayCase>& param) {
                              return param.param.name;
                          });
+
+TEST(AutomaticHost, ADesktopGetsAWindowEvenWithoutATerminal) {
+    if (!toolExists("Xvfb")) {
+        GTEST_SKIP() << "Xvfb is needed (Debian package xvfb)";
+    }
+    VirtualDisplay display(800, 600);
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    TemporaryFolder folder;
+    const int nothing = ::open("/dev/null", O_RDWR);
+    const int errors = ::open((folder.path() / "errors").c_str(), O_WRONLY | O_CREAT, 0600);
+    std::vector<std::string> environment =
+        environmentWith({"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+    SpawnedProgram program({"--time", "12:00:00.00"}, environment, {nothing, nothing, errors});
+    ::close(nothing);
+    ::close(errors);
+    ASSERT_TRUE(program.started());
+    const auto window = display.findWindow("Big Deal", 20000);
+    ASSERT_TRUE(window) << "no window; standard error: " << readFile(folder.path() / "errors");
+    display.requestClose(*window);
+    EXPECT_EQ(program.exitWithin(std::chrono::seconds(20)), 0);
+}
 
 }  // namespace
 }  // namespace bigdeal::testing
