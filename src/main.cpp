@@ -1,8 +1,11 @@
 // Reads the command line, picks a host, runs the show.
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -45,6 +48,18 @@ struct Options {
     std::exit(2);
 }
 
+/// Prints the text on standard output and exits; a text that could not be written all (a full
+/// disk, a closed pipe) is reported and the status is 1, so that no script takes it as read.
+[[noreturn]] void printAndExit(const char* text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        const int writeErrno = errno;
+        std::fprintf(stderr, "bigdeal: cannot write to standard output: %s\n",
+                     std::strerror(writeErrno));
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     auto chooseHost = [&options](HostChoice choice) {
@@ -62,11 +77,9 @@ Options parseOptions(int argc, char** argv) {
             return argv[++i];
         };
         if (argument == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
+            printAndExit(kUsage);
         } else if (argument == "--version") {
-            std::puts("bigdeal " BIGDEAL_VERSION);
-            std::exit(0);
+            printAndExit("bigdeal " BIGDEAL_VERSION "\n");
         } else if (argument == "--window") {
             chooseHost(HostChoice::Window);
         } else if (argument == "--terminal") {
@@ -154,6 +167,9 @@ std::unique_ptr<Host> openHost(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write of a dump or a screenshot fail with EFBIG, which is
+    // reported like any other failed write, instead of killing the program with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv);
     const std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
@@ -172,6 +188,9 @@ int main(int argc, char** argv) {
     } catch (const DumpError& error) {
         host->restore();
         fail(2, error.what());
+    } catch (const KeyReadError& error) {
+        host->restore();
+        fail(1, error.what());
     } catch (const std::exception& error) {
         host->restore();
         fail(1, std::string("internal error: ") + error.what());

@@ -1,22 +1,28 @@
 #include "host/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace bigdeal {
 
 namespace {
 
-std::filesystem::path temporarySibling(const std::filesystem::path& path) {
-    std::string name(1, '.');
-    name += path.filename().string();
-    name += '.';
-    name += std::to_string(::getpid());
-    name += ".tmp";
-    return path.parent_path() / name;
+/// A new hidden file beside `path`, made with O_EXCL under a name no other file has (a leftover
+/// of an earlier run with the same process id included), with the mode a new file gets.
+int createTemporarySibling(const std::filesystem::path& path, std::string& name) {
+    name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -37,11 +43,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error) {
-    const std::filesystem::path temporary = temporarySibling(path);
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temporary;
+    const int fd = createTemporarySibling(path, temporary);
     if (fd < 0) {
-        error = temporary.string() + ": " + std::strerror(errno);
+        error = path.string() + ": " + std::strerror(errno);
         return false;
     }
     const bool written = writeAll(fd, bytes);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace bigdeal {
 
@@ -16,7 +17,7 @@ void StdinKeys::fill(int timeoutMs) {
     const int ready = ::poll(&request, 1, timeoutMs);
     if (ready < 0) {
         if (errno != EINTR) {
-            ended_ = true;
+            fail();
         }
         return;
     }
@@ -27,10 +28,20 @@ void StdinKeys::fill(int timeoutMs) {
     const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
     if (count > 0) {
         decoder_.feed({buffer.data(), static_cast<std::size_t>(count)});
-    } else if (count == 0 || errno != EINTR) {
+    } else if (count == 0) {
         ended_ = true;
         decoder_.finish();
+    } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+        fail();
     }
+}
+
+void StdinKeys::fail() {
+    const int readErrno = errno;
+    ended_ = true;
+    decoder_.clear();
+    throw KeyReadError(std::string("cannot read the keys from standard input: ") +
+                       std::strerror(readErrno));
 }
 
 KeyInput StdinKeys::poll() {

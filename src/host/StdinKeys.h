@@ -2,10 +2,18 @@
 // ScriptKeyDecoder says. Waiting blocks in poll(); nothing spins.
 #pragma once
 
+#include <stdexcept>
+
 #include "host/Host.h"
 #include "host/ScriptKeys.h"
 
 namespace bigdeal {
+
+/// The keys could not be read (not their end: a failure of the stream, such as a folder given
+/// as standard input). The program ends with a message and status 1.
+struct KeyReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class StdinKeys {
   public:
@@ -13,7 +21,7 @@ class StdinKeys {
 
     /// A key if one can be read without blocking; End once the stream is over.
     KeyInput poll();
-    /// Blocks until a key is read or the stream ends (or a read fails: also End).
+    /// Blocks until a key is read or the stream ends. Both throw KeyReadError when a read fails.
     KeyInput wait();
     /// Drops the keys already read and not taken.
     void discard() { decoder_.clear(); }
@@ -21,6 +29,7 @@ class StdinKeys {
   private:
     /// Reads what is there; blocks up to `timeoutMs` (−1 for ever) for the first byte.
     void fill(int timeoutMs);
+    [[noreturn]] void fail();
 
     int fd_;
     ScriptKeyDecoder decoder_;

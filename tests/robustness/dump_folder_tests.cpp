@@ -1,11 +1,17 @@
-// The dump folder: made when missing, refused with one line and exit 2 when unusable, and no
-// file outside it or of someone else's in it touched.
+// The dump folder: made when missing, refused with one line and exit 2 when unusable, holding
+// an earlier run's dumps or dumped into by another run at the same time, and no file outside
+// it or of someone else's in it touched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include "support/RunProgram.h"
+#include "support/SpawnedProgram.h"
 
 namespace bigdeal {
 namespace {
@@ -73,16 +79,15 @@ TEST(DumpFolder, OnlyItsOwnNumberedFilesAreWrittenAndEachPictureIsComplete) {
     fs::create_directory(folder);
     std::ofstream(folder / "notes.md") << "mine";
     std::ofstream(folder / "0001.png.bak") << "backup";
+    std::ofstream(folder / ".0001.png.4242.tmp") << "a leftover of a run that was killed";
     std::ofstream(outside) << "outside";
-    // A link where a dump goes is replaced, not written through.
-    fs::create_symlink(outside, folder / "0002.txt");
 
     const auto result = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n1\n");
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(readFile(folder / "notes.md"), "mine");
     EXPECT_EQ(readFile(folder / "0001.png.bak"), "backup");
     EXPECT_EQ(readFile(outside), "outside");
-    EXPECT_FALSE(fs::is_symlink(folder / "0002.txt"));
+    fs::remove(folder / ".0001.png.4242.tmp");
 
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -97,6 +102,114 @@ TEST(DumpFolder, OnlyItsOwnNumberedFilesAreWrittenAndEachPictureIsComplete) {
         }
     }
     EXPECT_GE(pictures, 4);
+}
+
+/// Every name in the folder with its contents (or the target of a link).
+std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] =
+            entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                               : readFile(entry.path());
+    }
+    return contents;
+}
+
+TEST(DumpFolder, AFolderHoldingDumpsIsRefusedAndLeftAsItWas) {
+    TemporaryFolder sandbox;
+    const fs::path outside = sandbox.path() / "outside.txt";
+    std::ofstream(outside) << "outside";
+    struct Case {
+        const char* name;
+        bool isLink;
+    };
+    for (const Case& dump : {Case{"0001.png", false}, Case{"0042.txt", false},
+                             Case{"12345.png", false}, Case{"0002.txt", true}}) {
+        SCOPED_TRACE(dump.name);
+        const fs::path folder = sandbox.path() / (std::string("with-") + dump.name);
+        fs::create_directory(folder);
+        std::ofstream(folder / "notes.md") << "mine";
+        if (dump.isLink) {
+            fs::create_symlink(outside, folder / dump.name);
+        } else {
+            std::ofstream(folder / dump.name) << "an earlier run's screen";
+        }
+        const auto before = contentsOf(folder);
+
+        const auto result = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(countLines(result.standardError), 1) << result.standardError;
+        EXPECT_NE(result.standardError.find(dump.name), std::string::npos) << result.standardError;
+        EXPECT_EQ(contentsOf(folder), before);
+    }
+    EXPECT_EQ(readFile(outside), "outside");
+}
+
+TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
+    TemporaryFolder sandbox;
+    const fs::path folder = sandbox.path() / "dumps";
+    int keys[2];
+    ASSERT_EQ(::pipe2(keys, O_CLOEXEC), 0);
+    const int errors =
+        ::open((sandbox.path() / "errors").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int output = ::open("/dev/null", O_WRONLY);
+    testing::SpawnedProgram first(
+        {"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
+        testing::environmentWithout({}), {keys[0], output, errors});
+    ::close(keys[0]);
+    ::close(output);
+    ::close(errors);
+    ASSERT_TRUE(first.started());
+    // The first run waits at the heading for its keys, with its first screen dumped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(folder / "0001.txt") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(folder / "0001.txt"));
+
+    const auto second = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n");
+    EXPECT_EQ(second.exitStatus, 2);
+    EXPECT_NE(second.standardError.find("another bigdeal run"), std::string::npos)
+        << second.standardError;
+
+    ASSERT_EQ(::write(keys[1], "aHans\n", 6), 6);
+    ::close(keys[1]);
+    EXPECT_EQ(first.exitWithin(std::chrono::seconds(20)), 0);
+    // The folder holds the first run's screens alone, numbered without a gap, the last one its
+    // end.
+    std::size_t screens = 0;
+    while (fs::exists(folder / (std::string(screens < 9 ? "000" : "00") +
+                                std::to_string(screens + 1) + ".txt"))) {
+        ++screens;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}),
+              static_cast<long>(2 * screens));
+    const std::string last = readFile(folder / ("000" + std::to_string(screens) + ".txt"));
+    EXPECT_NE(last.find("wait=end"), std::string::npos) << last;
+}
+
+TEST(DumpFolder, AFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
+    TemporaryFolder sandbox;
+    const fs::path folder = sandbox.path() / "dumps";
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    // Enough for the first screens, too little for the qualification round's boxes.
+    limited.rlim_cur = 1500;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto result =
+        runBigdeal({"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
+                   readFile(BIGDEAL_TEST_DIR "/golden/games/envelope-lost/keys"));
+    ::setrlimit(RLIMIT_FSIZE, &original);
+
+    EXPECT_EQ(result.exitStatus, 2) << "signal " << result.signal;
+    EXPECT_EQ(countLines(result.standardError), 1) << result.standardError;
+    EXPECT_NE(result.standardError.find("File too large"), std::string::npos)
+        << result.standardError;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().filename().string().front(), '.')
+            << "temporary file left: " << entry.path();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "host/headless/DumpWriter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "host/AtomicFile.h"
 #include "host/Cp437.h"
@@ -30,7 +37,28 @@ std::string waitName(const Frame& frame) {
     return "end";
 }
 
+/// NNNN.png or NNNN.txt, as `numbered` makes them.
+bool isDumpName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot < 4 || dot == std::string::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) {
+            return false;
+        }
+    }
+    const std::string extension = name.substr(dot);
+    return extension == ".png" || extension == ".txt";
+}
+
 }  // namespace
+
+DumpWriter::FolderLock::~FolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
 
 std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
                                            std::string& error) {
@@ -41,6 +69,31 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
                 " as the dump folder: " + (status ? status.message() : "it is not a folder");
         return std::nullopt;
     }
+    const std::string refusal = "cannot dump into " + folder.string() + ": ";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = refusal + std::strerror(errno);
+        return std::nullopt;
+    }
+    FolderLock held(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error =
+            refusal + (errno == EWOULDBLOCK ? std::string("another bigdeal run is dumping into it")
+                                            : std::strerror(errno));
+        return std::nullopt;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
+        const std::string name = entry.path().filename().string();
+        if (isDumpName(name)) {
+            error = refusal + "it holds the dumps of an earlier run (" + name +
+                    "); give a new or an empty folder";
+            return std::nullopt;
+        }
+    }
+    if (status) {
+        error = refusal + status.message();
+        return std::nullopt;
+    }
     std::string probeError;
     const std::filesystem::path probe = folder / ".bigdeal-probe";
     if (!writeFileAtomically(probe, {}, probeError)) {
@@ -48,7 +101,7 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
         return std::nullopt;
     }
     std::filesystem::remove(probe, status);
-    return DumpWriter(folder);
+    return DumpWriter(folder, std::move(held));
 }
 
 std::string DumpWriter::describe(const Frame& frame) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "host/Frame.h"
 
@@ -18,8 +19,9 @@ struct DumpError : std::runtime_error {
 
 class DumpWriter {
   public:
-    /// Creates the folder when it is missing and makes sure files can be written in it;
-    /// nullopt and a one-line message otherwise.
+    /// Creates the folder when it is missing, makes sure that it holds no dumps of an earlier
+    /// run and that no other run dumps into it, and that files can be written in it; nullopt
+    /// and a one-line message otherwise, with nothing in the folder touched.
     static std::optional<DumpWriter> open(const std::filesystem::path& folder, std::string& error);
 
     /// Writes the next numbered pair of files. Throws DumpError when it cannot.
@@ -29,9 +31,27 @@ class DumpWriter {
     static std::string describe(const Frame& frame);
 
   private:
-    explicit DumpWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    /// The folder held open and locked for the whole run, so that two runs never mix their
+    /// dumps in it; the lock goes with the process, however it ends.
+    class FolderLock {
+      public:
+        explicit FolderLock(int fd) : fd_(fd) {}
+        FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+        FolderLock& operator=(FolderLock&& other) noexcept {
+            std::swap(fd_, other.fd_);
+            return *this;
+        }
+        ~FolderLock();
+
+      private:
+        int fd_;
+    };
+
+    DumpWriter(std::filesystem::path folder, FolderLock lock)
+        : folder_(std::move(folder)), lock_(std::move(lock)) {}
 
     std::filesystem::path folder_;
+    FolderLock lock_;
     int next_ = 1;
 };
 

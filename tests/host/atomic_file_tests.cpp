@@ -1,0 +1,46 @@
+// Files written whole through a temporary name: leftovers of earlier runs never block a write,
+// and a link at the name is replaced, never written through.
+#include "host/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "support/RunProgram.h"
+
+namespace bigdeal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TemporaryFolder;
+
+TEST(AtomicFile, LeftoversOfAnEarlierRunWithTheSameProcessIdDoNotBlockIt) {
+    TemporaryFolder folder;
+    const fs::path target = folder.path() / "0001.png";
+    // What a run with this process id, killed in the middle of a write, would have left.
+    std::ofstream(folder.path() / (".0001.png." + std::to_string(::getpid()) + ".tmp")) << "x";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "picture", error)) << error;
+    EXPECT_EQ(readFile(target), "picture");
+}
+
+TEST(AtomicFile, ALinkAtTheNameIsReplacedAndItsTargetLeftAlone) {
+    TemporaryFolder folder;
+    const fs::path outside = folder.path() / "outside";
+    std::ofstream(outside) << "outside";
+    const fs::path target = folder.path() / "0002.txt";
+    fs::create_symlink(outside, target);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "screen", error)) << error;
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(readFile(target), "screen");
+    EXPECT_EQ(readFile(outside), "outside");
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+}
+
+}  // namespace
+}  // namespace bigdeal
