@@ -130,6 +130,8 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         {{"--headless", "--time", "25:00:00.00"}, 2, "--time wants a time of day"},
         {{"--headless", "--time"}, 2, "--time needs a value"},
         {{"--headless", "--window"}, 2, "choose only one"},
+        {{"--dump", "dumps"}, 2, "--dump works with --headless only"},
+        {{"--terminal", "--dump", "dumps"}, 2, "--dump works with --headless only"},
     };
     for (const Case& c : cases) {
         const auto result = runBigdeal(c.arguments, "");
