@@ -1,11 +1,18 @@
 // The golden games: each game's key script runs through the built program at the game's time
-// of day, and every screen the program waited on must read exactly as recorded. A few pixels
-// of the pictures are checked against the palettes of their modes.
+// of day, and every screen the program waited on must read exactly as recorded and show
+// exactly the recorded pixels: mode, size, palette and every pixel's colour number.
+//
+// BIGDEAL_UPDATE_GOLDEN=1 records the screens of the games that run instead (README.md).
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +28,7 @@ using testing::runBigdeal;
 using testing::TemporaryFolder;
 
 const fs::path kGames = BIGDEAL_GOLDEN_DIR;
+const char* const kPixelsFile = "pixels.txt";
 
 std::vector<std::string> gameNames() {
     std::vector<std::string> names;
@@ -33,11 +41,14 @@ std::vector<std::string> gameNames() {
     return names;
 }
 
-/// The dump files of one kind (".txt" or ".png") in a folder, in the order they were written.
+/// The dump files of one kind (".txt" or ".png") in a folder, in the order they were written:
+/// those named by their number.
 std::vector<fs::path> dumpFiles(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == extension) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == extension && !stem.empty() &&
+            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; })) {
             files.push_back(entry.path());
         }
     }
@@ -72,6 +83,124 @@ std::string describeDifference(const std::string& expected, const std::string& a
     return out.str();
 }
 
+// The pixels of a screen.
+
+/// A dump's picture decoded: the colour number of every pixel and the palette they index.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<png_byte> palette;  ///< red, green, blue of each palette entry
+    std::vector<png_byte> colours;  ///< row-major colour numbers
+};
+
+/// The picture of a dump; nothing (and a failure) when it cannot be read.
+ScreenPixels readScreenPixels(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ScreenPixels screen;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
+        return screen;
+    }
+    // A palette picture read into a colour map keeps its palette and its pixels' indices.
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    screen.width = static_cast<int>(image.width);
+    screen.height = static_cast<int>(image.height);
+    screen.palette.resize(PNG_IMAGE_COLORMAP_SIZE(image));
+    screen.colours.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, screen.colours.data(), 0, screen.palette.data()) ==
+        0) {
+        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
+        return {};
+    }
+    screen.palette.resize(static_cast<std::size_t>(image.colormap_entries) * 3);
+    return screen;
+}
+
+/// The mode of a text dump: "mode=9 wait=…" gives "9", the start-up text mode "text".
+std::string modeOf(const std::string& dumpText) {
+    const std::string header = dumpText.substr(0, dumpText.find('\n'));
+    const std::size_t start = header.find("mode=") + 5;
+    return header.substr(start, header.find(' ', start) - start);
+}
+
+std::string hexColour(const std::vector<png_byte>& palette, std::size_t entry) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", palette[3 * entry], palette[3 * entry + 1],
+                  palette[3 * entry + 2]);
+    return text;
+}
+
+/// One line of pixels.txt: the dump's number, its mode, size and palette, and a 64-bit
+/// FNV-1a digest of all of them and every pixel's colour number.
+std::string pixelsLine(const std::string& number, const std::string& mode,
+                       const ScreenPixels& screen) {
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    auto add = [&digest](std::uint8_t byte) { digest = (digest ^ byte) * 0x100000001b3u; };
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    std::string line = number + " mode=" + mode + " " + size + " palette=";
+    for (std::size_t entry = 0; entry < screen.palette.size() / 3; ++entry) {
+        line += (entry == 0 ? "" : ",") + hexColour(screen.palette, entry);
+    }
+    for (const char c : line.substr(number.size())) {
+        add(static_cast<std::uint8_t>(c));
+    }
+    for (const png_byte colour : screen.colours) {
+        add(colour);
+    }
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return line + " digest=" + hex;
+}
+
+/// Where two screens of the same size first differ, with the colour number and colour each
+/// shows there; empty when every pixel has the same colour number.
+std::string firstDifferingPixel(const ScreenPixels& expected, const ScreenPixels& shown) {
+    const auto [want, got] = std::ranges::mismatch(expected.colours, shown.colours);
+    if (want == expected.colours.end()) {
+        return {};
+    }
+    const auto index = static_cast<int>(want - expected.colours.begin());
+    std::ostringstream out;
+    out << "first differing pixel (" << index % shown.width << ", " << index / shown.width
+        << "): expected colour " << int{*want} << " (" << hexColour(expected.palette, *want)
+        << "), shown colour " << int{*got} << " (" << hexColour(shown.palette, *got) << ")";
+    return out.str();
+}
+
+/// Why a shown screen's pixels differ from the recorded ones: the two lines of pixels.txt when
+/// mode, size or palette differ, and the first differing pixel from the recorded picture.
+std::string describePixelDifference(const std::string& expectedLine, const std::string& shownLine,
+                                    const fs::path& expectedPicture, const ScreenPixels& shown) {
+    std::ostringstream out;
+    const auto described = [](const std::string& line) {
+        return line.substr(0, line.rfind(" digest="));
+    };
+    if (described(expectedLine) != described(shownLine)) {
+        out << "    expected " << expectedLine << "\n    shown    " << shownLine << "\n";
+    }
+    if (!fs::exists(expectedPicture)) {
+        out << "    (no " << expectedPicture.filename().string() << " recorded to compare with)\n";
+        return out.str();
+    }
+    const ScreenPixels recorded = readScreenPixels(expectedPicture);
+    if (recorded.width != shown.width || recorded.height != shown.height) {
+        return out.str();
+    }
+    const std::string pixel = firstDifferingPixel(recorded, shown);
+    if (!pixel.empty()) {
+        out << "    " << pixel << "\n";
+    }
+    return out.str();
+}
+
+/// The recorded lines of pixels.txt by dump number.
+std::vector<std::string> recordedPixelsLines(const fs::path& expected) {
+    return lines(readFile(expected / kPixelsFile));
+}
+
+// The games.
+
 /// A game run by the program, its dumps in a folder of their own.
 struct PlayedGame {
     TemporaryFolder dumps;
@@ -86,15 +215,45 @@ void play(const std::string& game, PlayedGame& played) {
                                readFile(folder / "keys"));
 }
 
+/// The pixels.txt lines of the dumps in a folder, in order.
+std::vector<std::string> pixelsLinesOf(const fs::path& dumps) {
+    std::vector<std::string> result;
+    for (const fs::path& text : dumpFiles(dumps, ".txt")) {
+        const fs::path picture = fs::path(text).replace_extension(".png");
+        result.push_back(
+            pixelsLine(text.stem().string(), modeOf(readFile(text)), readScreenPixels(picture)));
+    }
+    return result;
+}
+
+/// Replaces the game's recorded screens with those it showed now.
+void record(const fs::path& expected, const fs::path& dumps) {
+    fs::remove_all(expected);
+    fs::create_directory(expected);
+    std::ofstream list(expected / kPixelsFile);
+    for (const std::string& line : pixelsLinesOf(dumps)) {
+        list << line << "\n";
+    }
+    for (const std::string extension : {".txt", ".png"}) {
+        for (const fs::path& file : dumpFiles(dumps, extension)) {
+            fs::copy_file(file, expected / file.filename());
+        }
+    }
+}
+
 class GoldenGame : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(GoldenGame, EveryScreenReadsAsRecorded) {
+TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
     PlayedGame played;
     play(GetParam(), played);
     ASSERT_FALSE(played.result.timedOut);
     EXPECT_EQ(played.result.exitStatus, 0) << played.result.standardError;
 
-    const std::vector<fs::path> expected = dumpFiles(kGames / GetParam() / "expected", ".txt");
+    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    if (std::getenv("BIGDEAL_UPDATE_GOLDEN") != nullptr && !HasFailure()) {
+        record(expectedFolder, played.dumps.path());
+    }
+    const std::vector<fs::path> expected = dumpFiles(expectedFolder, ".txt");
     const std::vector<fs::path> shown = dumpFiles(played.dumps.path(), ".txt");
     EXPECT_EQ(shown.size(), expected.size()) << "the program waited a different number of times";
     int differing = 0;
@@ -102,11 +261,33 @@ TEST_P(GoldenGame, EveryScreenReadsAsRecorded) {
         const std::string want = readFile(expected[i]);
         const std::string got = readFile(shown[i]);
         if (want != got && ++differing <= 3) {
-            ADD_FAILURE() << "screen " << expected[i].filename().string() << " differs:\n"
+            ADD_FAILURE() << "screen " << expected[i].filename().string() << " reads otherwise:\n"
                           << describeDifference(want, got);
         }
     }
-    EXPECT_EQ(differing, 0) << "screens that differ";
+    EXPECT_EQ(differing, 0) << "screens whose text differs";
+
+    const std::vector<std::string> wantPixels = recordedPixelsLines(expectedFolder);
+    const std::vector<std::string> gotPixels = pixelsLinesOf(played.dumps.path());
+    EXPECT_EQ(wantPixels.size(), expected.size()) << kPixelsFile << " has a line per screen";
+    differing = 0;
+    for (std::size_t i = 0; i < std::min(wantPixels.size(), gotPixels.size()); ++i) {
+        if (wantPixels[i] != gotPixels[i] && ++differing <= 3) {
+            const fs::path picture = fs::path(shown[i]).replace_extension(".png");
+            ADD_FAILURE() << "screen " << shown[i].stem().string() << " shows other pixels:\n"
+                          << describePixelDifference(wantPixels[i], gotPixels[i],
+                                                     expectedFolder / picture.filename(),
+                                                     readScreenPixels(picture));
+        }
+    }
+    EXPECT_EQ(differing, 0) << "screens whose pixels differ";
+}
+
+// The recorded pictures are the reference that a failure's first differing pixel comes from;
+// each must still be the screen that its line in pixels.txt describes.
+TEST_P(GoldenGame, RecordedPicturesAreTheScreensOfTheirDigests) {
+    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    EXPECT_EQ(pixelsLinesOf(expectedFolder), recordedPixelsLines(expectedFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GoldenGame, ::testing::ValuesIn(gameNames()),
@@ -115,100 +296,6 @@ INSTANTIATE_TEST_SUITE_P(Games, GoldenGame, ::testing::ValuesIn(gameNames()),
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
-
-// The pictures of the dumps.
-
-struct Colour {
-    int red;
-    int green;
-    int blue;
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Colour& colour) {
-    return out << "(" << colour.red << ", " << colour.green << ", " << colour.blue << ")";
-}
-
-/// A PNG dump read as RGB.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<png_byte> rgb;
-
-    Colour at(int x, int y) const {
-        const auto i = static_cast<std::size_t>((y * width + x) * 3);
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Picture readPicture(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        picture = {};
-    }
-    return picture;
-}
-
-constexpr Colour kBlack{0, 0, 0};
-constexpr Colour kBlue{0, 0, 170};
-constexpr Colour kGreen{0, 170, 0};
-constexpr Colour kRed{170, 0, 0};
-constexpr Colour kLightBlue{85, 85, 255};
-constexpr Colour kLightGreen{85, 255, 85};
-constexpr Colour kLightRed{255, 85, 85};
-constexpr Colour kWhite{255, 255, 255};
-
-/// A pixel of a recorded screen and the colour it must have.
-struct PixelCase {
-    const char* what;
-    const char* game;
-    const char* dump;
-    int width;
-    int height;
-    int x;
-    int y;
-    Colour colour;
-};
-
-const PixelCase kPixelCases[] = {
-    {"box 1 in the left slot", "cash-refused-J", "0003.png", 640, 350, 100, 100, kBlue},
-    {"box 2 in the right slot", "cash-refused-J", "0003.png", 640, 350, 400, 180, kGreen},
-    {"the first slat of door 1", "cash-refused-J", "0042.png", 640, 200, 38, 100, kLightRed},
-    {"door 1 between two slats", "cash-refused-J", "0042.png", 640, 200, 42, 100, kRed},
-    {"the last slat of door 2", "cash-refused-J", "0042.png", 640, 200, 389, 160, kLightBlue},
-    {"a slat of door 3", "cash-refused-J", "0042.png", 640, 200, 508, 60, kLightGreen},
-    {"the whitened screen below the doors", "cash-refused-J", "0042.png", 640, 200, 300, 185,
-     kWhite},
-    {"the black sign over door 2", "cash-refused-J", "0042.png", 640, 200, 300, 25, kBlack},
-    {"the left envelope", "envelope-lost", "0042.png", 640, 200, 120, 60, kRed},
-    {"the right envelope", "envelope-lost", "0042.png", 640, 200, 490, 140, kBlue},
-};
-
-TEST(GoldenPictures, PixelsShowTheColoursOfTheirModesPalette) {
-    PlayedGame withJ;
-    play("cash-refused-J", withJ);
-    PlayedGame lost;
-    play("envelope-lost", lost);
-    for (const PixelCase& pixel : kPixelCases) {
-        SCOPED_TRACE(pixel.what);
-        const PlayedGame& played = std::string(pixel.game) == "envelope-lost" ? lost : withJ;
-        const Picture picture = readPicture(played.dumps.path() / pixel.dump);
-        ASSERT_EQ(picture.width, pixel.width);
-        ASSERT_EQ(picture.height, pixel.height);
-        EXPECT_EQ(picture.at(pixel.x, pixel.y), pixel.colour);
-    }
-}
 
 /// Screens of text alone: the round heading in mode 1 and the trip in mode 2.
 struct TextScreenCase {
@@ -224,17 +311,16 @@ TEST(GoldenPictures, TextShowsWhiteOnBlackInModes1And2) {
     for (const TextScreenCase& screen : {TextScreenCase{"round heading", "0001.png", 320, 200},
                                          TextScreenCase{"trip", "0047.png", 640, 200}}) {
         SCOPED_TRACE(screen.what);
-        const Picture picture = readPicture(played.dumps.path() / screen.dump);
+        const ScreenPixels picture = readScreenPixels(played.dumps.path() / screen.dump);
         ASSERT_EQ(picture.width, screen.width);
         ASSERT_EQ(picture.height, screen.height);
         int white = 0;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                const Colour colour = picture.at(x, y);
-                ASSERT_TRUE(colour == kBlack || colour == kWhite)
-                    << colour << " at (" << x << ", " << y << ")";
-                white += colour == kWhite ? 1 : 0;
-            }
+        for (std::size_t i = 0; i < picture.colours.size(); ++i) {
+            const std::string colour = hexColour(picture.palette, picture.colours[i]);
+            ASSERT_TRUE(colour == "000000" || colour == "ffffff")
+                << colour << " at (" << i % static_cast<std::size_t>(picture.width) << ", "
+                << i / static_cast<std::size_t>(picture.width) << ")";
+            white += colour == "ffffff" ? 1 : 0;
         }
         EXPECT_GT(white, 0) << "no text drawn";
     }
