@@ -99,5 +99,74 @@ void doorScreen(benchmark::State& state) {
 }
 BENCHMARK(doorScreen);
 
+/// A filled rectangle of the door screen, corners included.
+struct Rectangle {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    std::uint8_t colour;
+};
+
+/// The door screen's picture as the rectangles it is made of, in the order they are painted.
+std::vector<Rectangle> doorRectangles() {
+    std::vector<Rectangle> rectangles{{0, 0, 639, 199, 15}};
+    const Door doors[] = {{30, 4, at(0, 0), 12, at(0, 0)},
+                          {230, 1, at(0, 0), 9, at(0, 0)},
+                          {430, 2, at(0, 0), 10, at(0, 0)}};
+    for (const Door& door : doors) {
+        const auto colour = static_cast<std::uint8_t>(door.colour);
+        rectangles.push_back({door.left, 50, door.left + 170, 170, colour});
+        for (int t = 10; t <= 160; t += 10) {
+            rectangles.push_back({door.left - 3 + t, 50, door.left + t, 170,
+                                  static_cast<std::uint8_t>(door.slatColour)});
+        }
+        rectangles.push_back({door.left - 10, 20, door.left + 180, 49, 0});
+    }
+    return rectangles;
+}
+
+/// The floor for the door screen: the same pixels, each rectangle one memset a row.
+void doorScreenFromRectangles(benchmark::State& state) {
+    const std::vector<Rectangle> rectangles = doorRectangles();
+    std::vector<std::uint8_t> screen(640 * 200);
+    const auto paint = [&] {
+        for (const Rectangle& r : rectangles) {
+            for (int y = r.top; y <= r.bottom; ++y) {
+                std::memset(&screen[static_cast<std::size_t>(y * 640 + r.left)], r.colour,
+                            static_cast<std::size_t>(r.right - r.left + 1));
+            }
+        }
+    };
+    paint();
+    // The floor must draw what the console draws, or the comparison means nothing.
+    bench::NullHost host;
+    Console console{host};
+    console.selectMode(8);
+    console.floodFill(at(1, 1), 15);
+    for (const Rectangle& r : rectangles) {
+        if (r.colour != 15) {
+            console.drawBox(
+                at(static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top)),
+                at(static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)),
+                r.colour);
+            console.floodFill(
+                at(static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1)),
+                r.colour, r.colour);
+        }
+    }
+    if (console.display().pixels.pixels() != screen) {
+        state.SkipWithError("the rectangles do not make the door screen");
+        return;
+    }
+    for (auto _ : state) {
+        paint();
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 640 * 200);
+}
+BENCHMARK(doorScreenFromRectangles);
+
 }  // namespace
 }  // namespace bigdeal

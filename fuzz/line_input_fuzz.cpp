@@ -37,6 +37,9 @@ class ScriptedHost : public bigdeal::Host {
     }
 
     void present(const bigdeal::Frame&) override {}
+    /// Nothing here looks at the screen: no frames while a line is edited, and no text grid.
+    bool wantsEditFrames() const override { return false; }
+    bool wantsCellReadings() const override { return false; }
     KeyInput pollKey() override {
         if (!keys_.hasKey()) {
             return {KeyInput::Kind::End, {}};

@@ -14,6 +14,15 @@ class Framebuffer {
           height_(heightPixels),
           pixels_(static_cast<std::size_t>(widthPixels) * static_cast<std::size_t>(heightPixels)) {}
 
+    /// Blank pixels at this size, kept in the storage held already: a mode switch allocates
+    /// nothing once the largest mode has been seen.
+    void reset(int widthPixels, int heightPixels) {
+        width_ = widthPixels;
+        height_ = heightPixels;
+        pixels_.assign(
+            static_cast<std::size_t>(widthPixels) * static_cast<std::size_t>(heightPixels), 0);
+    }
+
     int width() const { return width_; }
     int height() const { return height_; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -27,7 +27,7 @@ void Console::selectMode(int mode) {
 void Console::enterMode(ScreenMode mode) {
     const ModeInfo& info = modeInfo(mode);
     display_.info = &info;
-    display_.pixels = Framebuffer(info.widthPixels, info.heightPixels);
+    display_.pixels.reset(info.widthPixels, info.heightPixels);
     display_.textColour = info.textColour;
     display_.textWindowTop = 1;
     display_.textWindowBottom = info.rows - 1;
@@ -139,7 +139,11 @@ void Console::scrollTextWindow() {
     const auto top = static_cast<std::size_t>(display_.textWindowTop - 1) * rowBytes;
     const auto bottom = static_cast<std::size_t>(display_.textWindowBottom) * rowBytes;
     std::uint8_t* pixels = display_.pixels.pixels().data();
-    std::memmove(pixels + top, pixels + top + rowBytes, bottom - top - rowBytes);
+    // A text row at a time, each onto the one above it: the two never overlap, so the copy
+    // needs no care for the direction (which costs a byte loop in the sanitizers' build).
+    for (std::size_t row = top; row + rowBytes < bottom; row += rowBytes) {
+        std::memcpy(pixels + row, pixels + row + rowBytes, rowBytes);
+    }
     std::memset(pixels + bottom - rowBytes, 0, rowBytes);
 }
 

@@ -1,5 +1,7 @@
 // The span fill: each span found is painted at once and queued to look at the next row in its
 // direction, and back at the row it came from where it reaches beyond the span that found it.
+// A fill whose paint colour is its border colour follows a span that runs on straight into the
+// next row without queueing it.
 #include "console/SpanFill.h"
 
 #include <algorithm>
@@ -176,7 +178,7 @@ class SpanFiller {
         while (!queue_.empty()) {
             const WaitingSpan span = queue_.pop();
             const bool room =
-                look(span.row + span.direction, span.left, span.right, span, span.direction) &&
+                lookOn(span) &&
                 look(span.row - span.direction, span.left,
                      std::min(span.right, span.parentLeft - 1), span, -span.direction) &&
                 look(span.row - span.direction, std::max(span.left, span.parentRight + 1),
@@ -222,6 +224,38 @@ class SpanFiller {
         return true;
     }
 
+    /// The span looks at the next row in its direction. When the paint colour is the border
+    /// colour, every painted pixel bounds the fill like the border, and the order in which
+    /// spans look at their rows cannot change what is painted; rows whose run is exactly the
+    /// span's then need no trip through the queue: each is painted and passed at once, and,
+    /// found by a span of its own width, has nothing to look back at.
+    bool lookOn(const WaitingSpan& span) {
+        int y = span.row + span.direction;
+        if (colours_.paint == colours_.border) {
+            while (continuesStraight(y, span)) {
+                paint(y, span.left, span.right);
+                y += span.direction;
+            }
+        }
+        return look(y, span.left, span.right, span, span.direction);
+    }
+
+    /// True when row y's only run of pixels not of the border colour that touches the span's x
+    /// range is exactly that range.
+    bool continuesStraight(int y, const WaitingSpan& span) {
+        if (y < top_ || y > bottom_) {
+            return false;
+        }
+        const std::uint8_t* row = rowAt(y);
+        return (span.left == left_ || row[span.left - 1] == colours_.border) &&
+               (span.right == right_ || row[span.right + 1] == colours_.border) &&
+               findColour(row, span.left, span.right + 1, colours_.border) > span.right;
+    }
+
+    void paint(int y, int left, int right) {
+        std::memset(rowAt(y) + left, colours_.paint, count(left, right + 1));
+    }
+
     /// Paints the span and queues it, unless all its pixels have the paint colour already (then
     /// it was painted before, or never needed it): such a span neither changes nor spreads.
     bool take(const WaitingSpan& span) {
@@ -233,7 +267,7 @@ class SpanFiller {
         if (!queue_.push(span)) {
             return false;
         }
-        std::memset(row + span.left, colours_.paint, count(span.left, span.right + 1));
+        paint(span.row, span.left, span.right);
         return true;
     }
 

@@ -2,31 +2,29 @@
 
 #include <png.h>
 
+#include <memory>
+
 #include "host/AtomicFile.h"
 
 namespace bigdeal {
 
 namespace {
 
-// Encodes the image in memory, then writes the file in one go.
+// Encodes the image in memory, once, into room for the largest PNG it can make, then writes
+// the file in one go.
 bool writeImage(const std::filesystem::path& path, png_image& image,
                 std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error) {
     image.version = PNG_IMAGE_VERSION;
     // Screens compress well anyway; speed matters more for dumps at every wait.
     image.flags = PNG_IMAGE_FLAG_FAST;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, colourMap) == 0) {
-        error = path.string() + ": " + image.message;
-        return false;
-    }
-    std::string encoded(size, '\0');
-    if (png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), 0, colourMap) ==
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const auto encoded = std::make_unique_for_overwrite<char[]>(size);
+    if (png_image_write_to_memory(&image, encoded.get(), &size, 0, pixels.data(), 0, colourMap) ==
         0) {
         error = path.string() + ": " + image.message;
         return false;
     }
-    encoded.resize(size);
-    return writeFileAtomically(path, encoded, error);
+    return writeFileAtomically(path, std::string_view(encoded.get(), size), error);
 }
 
 }  // namespace

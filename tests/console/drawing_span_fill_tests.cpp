@@ -27,8 +27,8 @@ DrawingArea wholeOf(const Framebuffer& pixels) {
 
 /// A small picture of a few colours: noise, then outlines and lines over it, so that there are
 /// closed regions, hollows, diagonal gaps and runs already of the paint colour.
-Framebuffer randomPicture(Random& random, int colourCount) {
-    Framebuffer pixels{uniform(random, 1, 24), uniform(random, 1, 24)};
+Framebuffer randomPicture(Random& random, int colourCount, int largest) {
+    Framebuffer pixels{uniform(random, 1, largest), uniform(random, 1, largest)};
     const int noise = uniform(random, 0, 100);
     for (std::uint8_t& pixel : pixels.pixels()) {
         pixel = uniform(random, 0, 99) < noise
@@ -77,6 +77,7 @@ struct PropertyCase {
     int colourCount;
     bool paintIsBorder;
     bool wholePicture;
+    int largest = 24;  ///< the largest width and height of a picture
 };
 
 TEST(SpanFillTest, PaintsExactlyWhatAPixelByPixelFillPaints) {
@@ -86,13 +87,17 @@ TEST(SpanFillTest, PaintsExactlyWhatAPixelByPixelFillPaints) {
         {"paint differs from border", 3, 4, false, true},
         {"paint differs from border, two colours", 4, 2, false, true},
         {"smaller drawing area", 5, 3, false, false},
+        // Larger pictures have long runs that go on straight from row to row.
+        {"paint is border, larger pictures", 6, 2, true, true, 64},
+        {"paint is border, larger pictures, smaller drawing area", 7, 3, true, false, 64},
     };
     for (const PropertyCase& property : cases) {
         SCOPED_TRACE(property.name);
         Random random{property.seed};
         int failures = 0;
         for (int picture = 0; picture < 3000 && failures < 3; ++picture) {
-            const Framebuffer original = randomPicture(random, property.colourCount);
+            const Framebuffer original =
+                randomPicture(random, property.colourCount, property.largest);
             DrawingArea area = wholeOf(original);
             if (!property.wholePicture) {
                 area = {
@@ -172,16 +177,26 @@ Framebuffer framedRectangle() {
     return pixels;
 }
 
-TEST(SpanFillTest, ARectangleNeedsNoMoreThanTwoWaitingSpansFromAnyStart) {
-    for (int y = 2; y <= 9; ++y) {
-        for (int x = 3; x <= 16; ++x) {
-            Framebuffer pixels = framedRectangle();
-            Framebuffer expected = pixels;
-            const FillColours colours{1, 1};
-            EXPECT_EQ(spanFill(pixels, wholeOf(pixels), Point{x, y}, colours, 2),
-                      FillOutcome::Completed);
-            bigdeal::testing::referenceFill(expected, wholeOf(expected), Point{x, y}, colours);
-            EXPECT_EQ(pixels.pixels(), expected.pixels());
+TEST(SpanFillTest, ARectangleNeedsFewWaitingSpansFromAnyStart) {
+    struct QueueCase {
+        FillColours colours;
+        std::size_t capacity;
+    };
+    // With the paint colour as border the rows below and above the start are followed
+    // straight on, and only the way up waits.
+    for (const QueueCase& fill : {QueueCase{{1, 1}, 1}, QueueCase{{2, 1}, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "paint " << int{fill.colours.paint});
+        for (int y = 2; y <= 9; ++y) {
+            for (int x = 3; x <= 16; ++x) {
+                Framebuffer pixels = framedRectangle();
+                Framebuffer expected = pixels;
+                EXPECT_EQ(
+                    spanFill(pixels, wholeOf(pixels), Point{x, y}, fill.colours, fill.capacity),
+                    FillOutcome::Completed);
+                bigdeal::testing::referenceFill(expected, wholeOf(expected), Point{x, y},
+                                                fill.colours);
+                EXPECT_EQ(pixels.pixels(), expected.pixels());
+            }
         }
     }
 }

@@ -41,16 +41,31 @@ TEST_F(ScreenTest, SelectingTheModeInForceChangesNothing) {
 }
 
 TEST_F(ScreenTest, SwitchingModeBlanksTheScreenAndHomesTheCursor) {
-    console.selectMode(9);
-    console.setCursor(5, 7);
-    console.printText("x", false);
-    console.selectMode(8);
-    EXPECT_EQ(console.display().pixels.width(), 640);
-    EXPECT_EQ(console.display().pixels.height(), 200);
-    EXPECT_TRUE(std::ranges::all_of(console.display().pixels.pixels(),
-                                    [](std::uint8_t p) { return p == 0; }));
-    EXPECT_EQ(cursor(), std::make_pair(1, 1));
-    EXPECT_EQ(console.display().lastPoint, (Point{320, 100}));
+    struct Switch {
+        int from;
+        int to;
+        int width;
+        int height;
+    };
+    // Down to a smaller screen, up to a larger one, and each back again.
+    for (const Switch& change :
+         {Switch{9, 8, 640, 200}, Switch{8, 9, 640, 350}, Switch{9, 1, 320, 200},
+          Switch{1, 9, 640, 350}, Switch{1, 2, 640, 200}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << change.from << " to " << change.to);
+        console.selectMode(change.from);
+        console.floodFill(PointCoordinate{std::int16_t{1}, std::int16_t{1}}, 3);
+        console.setCursor(5, 7);
+        console.printText("x", false);
+        console.selectMode(change.to);
+        EXPECT_EQ(console.display().pixels.width(), change.width);
+        EXPECT_EQ(console.display().pixels.height(), change.height);
+        EXPECT_EQ(console.display().pixels.pixels().size(),
+                  static_cast<std::size_t>(change.width * change.height));
+        EXPECT_TRUE(std::ranges::all_of(console.display().pixels.pixels(),
+                                        [](std::uint8_t p) { return p == 0; }));
+        EXPECT_EQ(cursor(), std::make_pair(1, 1));
+        EXPECT_EQ(console.display().lastPoint, (Point{change.width / 2, change.height / 2}));
+    }
 }
 
 TEST_F(ScreenTest, LineEndOnRow24ScrollsTheRoundHeadingUpOneRow) {

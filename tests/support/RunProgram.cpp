@@ -49,6 +49,12 @@ TemporaryFolder::~TemporaryFolder() {
 
 ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::string& script,
                          std::chrono::milliseconds timeout) {
+    return runProgram(BIGDEAL_BINARY, arguments, script, timeout);
+}
+
+ProgramResult runProgram(const std::filesystem::path& path,
+                         const std::vector<std::string>& arguments, const std::string& script,
+                         std::chrono::milliseconds timeout) {
     TemporaryFolder io;
     const auto input = io.path() / "input";
     const auto output = io.path() / "output";
@@ -60,7 +66,7 @@ ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::s
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0644);
-    std::vector<std::string> words = {BIGDEAL_BINARY};
+    std::vector<std::string> words = {path.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) {
@@ -68,7 +74,7 @@ ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::s
     }
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, BIGDEAL_BINARY, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ProgramResult result;
     if (spawned != 0) {

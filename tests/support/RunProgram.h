@@ -21,6 +21,11 @@ struct ProgramResult {
 ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::string& script,
                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+/// The same for the program at `path`, a copy of bigdeal's.
+ProgramResult runProgram(const std::filesystem::path& path,
+                         const std::vector<std::string>& arguments, const std::string& script,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
 /// A fresh, empty folder under the system's temporary folder, removed by the destructor.
 class TemporaryFolder {
   public:

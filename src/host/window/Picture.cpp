@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/window/PictureGeometry.h"
 
@@ -63,6 +64,30 @@ ArgbPicture argbPictureOf(const Frame& frame) {
         to[i] = colours[from[i] & 15u];
     }
     return picture;
+}
+
+void enlargeInto(const ArgbPicture& picture, Prescale by, std::uint32_t* rows,
+                 std::size_t pitchPixels) {
+    const auto width = static_cast<std::size_t>(picture.width);
+    const auto repeatX = static_cast<std::size_t>(by.x);
+    const std::size_t rowBytes = width * repeatX * sizeof(std::uint32_t);
+    const std::uint32_t* from = picture.pixels.data();
+    std::uint32_t* to = rows;
+    for (int y = 0; y < picture.height; ++y, from += width) {
+        std::uint32_t* first = to;
+        if (repeatX == 1) {
+            std::memcpy(first, from, rowBytes);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                std::fill_n(first + x * repeatX, repeatX, from[x]);
+            }
+        }
+        to += pitchPixels;
+        // The repeated rows are copies of the first.
+        for (int repeat = 1; repeat < by.y; ++repeat, to += pitchPixels) {
+            std::memcpy(to, first, rowBytes);
+        }
+    }
 }
 
 RgbPicture rgbOf(const ArgbPicture& picture) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Frame.h"
+#include "host/window/PictureGeometry.h"
 
 namespace bigdeal::window {
 
@@ -26,6 +27,12 @@ struct ArgbPicture {
 /// The frame's colour numbers through its palette. The start-up text mode is a blank (black)
 /// 80 × 25 text screen.
 ArgbPicture argbPictureOf(const Frame& frame);
+
+/// Writes the picture with each pixel repeated `by.x` times along its row and each row `by.y`
+/// times into `rows`, where each row of the enlargement starts `pitchPixels` after the last:
+/// the window's texture, which the renderer then only has to smooth to the window's size.
+void enlargeInto(const ArgbPicture& picture, Prescale by, std::uint32_t* rows,
+                 std::size_t pitchPixels);
 
 /// The same picture as RGB, for a screenshot.
 RgbPicture rgbOf(const ArgbPicture& picture);

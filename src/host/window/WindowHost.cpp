@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/window/Bell.h"
+#include "host/window/DesktopPresence.h"
 #include "host/window/KeyTranslator.h"
 #include "host/window/Picture.h"
 #include "host/window/Screenshot.h"
@@ -188,19 +189,10 @@ class WindowHost : public Host {
 
 namespace {
 
-constexpr const char* noDisplay =
-    "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY "
-    "are not set); run on a desktop, or play with --terminal";
-
-bool isSet(const char* variable) {
-    const char* value = SDL_getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
 /// SDL falls back to drivers that show nothing (offscreen, dummy) or that take over the whole
 /// console (KMSDRM) when there is no desktop; those are no window unless asked for by name.
 bool isDesktopDriver(const char* driver) {
-    if (isSet("SDL_VIDEODRIVER")) {
+    if (isSetInEnvironment("SDL_VIDEODRIVER")) {
         return true;
     }
     const std::string name = driver != nullptr ? driver : "";
@@ -211,13 +203,11 @@ bool isDesktopDriver(const char* driver) {
 
 std::unique_ptr<Host> openWindowHost(std::string& error) {
 #ifdef __linux__
-    // Without either variable no desktop can be reached; asking SDL would only add the
-    // complaints of the display libraries it tries.
-    if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
-        error = noDisplay;
+    if (!mayReachDesktop()) {
+        error = noDisplayMessage;
         return nullptr;
     }
-    if (!isSet("SDL_VIDEODRIVER") && !isSet("WAYLAND_DISPLAY")) {
+    if (!isSetInEnvironment("SDL_VIDEODRIVER") && !isSetInEnvironment("WAYLAND_DISPLAY")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
 #endif

@@ -9,6 +9,7 @@
 namespace bigdeal {
 
 /// The window host; nullptr and a one-line message in `error` when no display can be opened.
+/// The window module defines it on SDL; the program's definition loads that module first.
 std::unique_ptr<Host> openWindowHost(std::string& error);
 
 }  // namespace bigdeal

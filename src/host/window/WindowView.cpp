@@ -1,6 +1,6 @@
-// Drawing with the SDL renderer: the picture goes into a texture at its own size, is enlarged
-// a whole number of times by repeating pixels into a second texture, and that one is smoothed
-// down to the 4:3 area, so that only the edges between pixels are blended.
+// Drawing with the SDL renderer: the picture, enlarged a whole number of times by repeating
+// pixels as it goes into the texture, is smoothed down to the 4:3 area in the one pass the
+// renderer makes, so that only the edges between pixels are blended.
 #include "host/window/WindowView.h"
 
 #include <algorithm>
@@ -62,22 +62,18 @@ WindowView::WindowView(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer) {}
 
 WindowView::~WindowView() {
-    releaseTextures();
+    releaseTexture();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
 
-void WindowView::releaseTextures() {
-    if (enlarged_ != nullptr) {
-        SDL_DestroyTexture(enlarged_);
-        enlarged_ = nullptr;
+void WindowView::releaseTexture() {
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
     }
-    if (framebuffer_ != nullptr) {
-        SDL_DestroyTexture(framebuffer_);
-        framebuffer_ = nullptr;
-    }
-    framebufferWidth_ = 0;
-    framebufferHeight_ = 0;
+    texturePictureWidth_ = 0;
+    texturePictureHeight_ = 0;
     enlargedBy_ = {};
 }
 
@@ -90,44 +86,28 @@ PixelRect WindowView::pictureArea() const {
 
 void WindowView::show(ArgbPicture picture) {
     picture_ = std::move(picture);
-    upload();
-    redraw();
+    const PixelRect area = pictureArea();
+    fitTexture(area);
+    fillTexture();
+    draw(area);
+}
+
+void WindowView::redraw() {
+    const PixelRect area = pictureArea();
+    if (fitTexture(area)) {
+        fillTexture();
+    }
+    draw(area);
 }
 
 void WindowView::rebuild() {
-    releaseTextures();
-    upload();
+    releaseTexture();
     redraw();
 }
 
-void WindowView::upload() {
-    prepareTextures(pictureArea());
-    if (framebuffer_ != nullptr) {
-        SDL_UpdateTexture(framebuffer_, nullptr, picture_.pixels.data(),
-                          picture_.width * static_cast<int>(sizeof(std::uint32_t)));
-    }
-    enlargedStale_ = true;
-}
-
-void WindowView::prepareTextures(const PixelRect& area) {
+bool WindowView::fitTexture(const PixelRect& area) {
     if (picture_.width <= 0 || picture_.height <= 0) {
-        return;
-    }
-    if (framebuffer_ == nullptr || framebufferWidth_ != picture_.width ||
-        framebufferHeight_ != picture_.height) {
-        releaseTextures();
-        framebuffer_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              picture_.width, picture_.height);
-        if (framebuffer_ == nullptr) {
-            return;
-        }
-        SDL_SetTextureScaleMode(framebuffer_, SDL_ScaleModeNearest);
-        framebufferWidth_ = picture_.width;
-        framebufferHeight_ = picture_.height;
-    }
-    if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
-        return;
+        return false;
     }
     Prescale wanted = prescaleFor(picture_.width, picture_.height, area.width, area.height);
     SDL_RendererInfo info{};
@@ -138,40 +118,56 @@ void WindowView::prepareTextures(const PixelRect& area) {
     if (info.max_texture_height > 0) {
         wanted.y = std::clamp(info.max_texture_height / picture_.height, 1, wanted.y);
     }
-    if (enlarged_ != nullptr && wanted == enlargedBy_) {
-        return;
+    if (texture_ != nullptr && wanted == enlargedBy_ && texturePictureWidth_ == picture_.width &&
+        texturePictureHeight_ == picture_.height) {
+        return false;
     }
-    if (enlarged_ != nullptr) {
-        SDL_DestroyTexture(enlarged_);
+    releaseTexture();
+    // Without room for the enlargement the picture is still shown, only less sharply.
+    for (const Prescale by : {wanted, Prescale{}}) {
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              picture_.width * by.x, picture_.height * by.y);
+        if (texture_ != nullptr) {
+            enlargedBy_ = by;
+            break;
+        }
     }
-    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  picture_.width * wanted.x, picture_.height * wanted.y);
-    enlargedBy_ = enlarged_ != nullptr ? wanted : Prescale{};
-    if (enlarged_ != nullptr) {
-        SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    if (texture_ == nullptr) {
+        return false;
     }
-    enlargedStale_ = true;
+    texturePictureWidth_ = picture_.width;
+    texturePictureHeight_ = picture_.height;
+    return true;
 }
 
-void WindowView::redraw() {
-    PixelRect area = pictureArea();
-    prepareTextures(area);
-    SDL_Texture* source = framebuffer_;
-    if (enlarged_ != nullptr && framebuffer_ != nullptr) {
-        if (enlargedStale_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-            SDL_RenderCopy(renderer_, framebuffer_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            enlargedStale_ = false;
-        }
-        if (!enlargedStale_) {
-            source = enlarged_;
-        }
+void WindowView::fillTexture() {
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (texture_ == nullptr || SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) {
+        return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (source != nullptr) {
-        SDL_Rect target{area.x, area.y, area.width, area.height};
-        SDL_RenderCopy(renderer_, source, nullptr, &target);
+    enlargeInto(picture_, enlargedBy_, static_cast<std::uint32_t*>(pixels),
+                static_cast<std::size_t>(pitchBytes) / sizeof(std::uint32_t));
+    SDL_UnlockTexture(texture_);
+}
+
+void WindowView::draw(const PixelRect& area) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // The bars are black; a picture that covers the whole window leaves none.
+    if (texture_ == nullptr || area.width != width || area.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (texture_ != nullptr) {
+        // An enlargement that is the area's size exactly needs no smoothing.
+        const bool exact = picture_.width * enlargedBy_.x == area.width &&
+                           picture_.height * enlargedBy_.y == area.height;
+        SDL_SetTextureScaleMode(texture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const SDL_Rect target{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
 }

@@ -42,20 +42,22 @@ class WindowView {
     PixelRect pictureArea() const;
 
   private:
-    /// Makes sure the textures fit the picture's size and the window's picture area.
-    void prepareTextures(const PixelRect& area);
-    void releaseTextures();
-    /// Puts the picture into the framebuffer texture.
-    void upload();
+    /// Makes sure the texture holds the picture's size enlarged for the window's picture area;
+    /// true when it was made anew, and so must be filled.
+    bool fitTexture(const PixelRect& area);
+    void releaseTexture();
+    /// Puts the enlarged picture into the texture.
+    void fillTexture();
+    /// Blacks the bars, if there are any, smooths the texture into the picture area and shows
+    /// the result.
+    void draw(const PixelRect& area);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* framebuffer_ = nullptr;  ///< the picture at its own size
-    SDL_Texture* enlarged_ = nullptr;     ///< the picture enlarged a whole number of times
-    int framebufferWidth_ = 0;
-    int framebufferHeight_ = 0;
+    SDL_Texture* texture_ = nullptr;  ///< the picture enlarged a whole number of times
+    int texturePictureWidth_ = 0;     ///< the picture size the texture was made for
+    int texturePictureHeight_ = 0;
     Prescale enlargedBy_{};
-    bool enlargedStale_ = true;
     ArgbPicture picture_;  ///< kept for redrawing, rebuilding and screenshots
     bool fullscreen_ = false;
     int windowedWidth_ = 0;

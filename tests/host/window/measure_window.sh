@@ -1,16 +1,12 @@
 #!/bin/sh
 # Measures the window host on a virtual display of its own: start-up to the first picture, key
 # to picture, and the processor used while the show waits for a key.
-# Usage: tests/host/window/measure_window.sh BUILD_DIR   (needs xvfb, xdotool)
+# Usage: tests/host/window/measure_window.sh BUILD_DIR   (needs xvfb, x11-utils, xdotool)
 set -eu
 build=${1:?usage: measure_window.sh BUILD_DIR}
-ready=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1920x1200x24 -nolisten tcp 4>"$ready" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null; rm -f "$ready"' EXIT
-for _ in $(seq 50); do [ -s "$ready" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$ready")"
-export DISPLAY SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../../../tools/virtual_display.sh"
+start_virtual_display 1920x1200x24
+export SDL_AUDIODRIVER=dummy
 
 "$build/tests/host/window/bigdeal_window_latency"
 

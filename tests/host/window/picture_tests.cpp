@@ -78,6 +78,32 @@ RgbPicture stripes(int width, int height) {
     return rgbOf(argbPictureOf(fixture.frame));
 }
 
+TEST(EnlargeInto, RepeatsEachPixelAlongItsRowAndEachRowAndLeavesThePaddingAlone) {
+    struct Case {
+        Prescale by;
+        std::size_t padding;  ///< pixels after each row of the enlargement
+    };
+    const ArgbPicture picture{3, 2, {1, 2, 3, 4, 5, 6}};
+    for (const Case& enlargement : {Case{{1, 1}, 0}, Case{{2, 3}, 0}, Case{{3, 2}, 5}}) {
+        const Prescale by = enlargement.by;
+        SCOPED_TRACE(::testing::Message() << by.x << " x " << by.y);
+        const std::size_t width = 3 * static_cast<std::size_t>(by.x);
+        const std::size_t pitch = width + enlargement.padding;
+        const std::size_t height = 2 * static_cast<std::size_t>(by.y);
+        std::vector<std::uint32_t> rows(pitch * height, 99);
+        enlargeInto(picture, by, rows.data(), pitch);
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::size_t x = 0; x < pitch; ++x) {
+                const std::uint32_t expected =
+                    x < width ? picture.pixels[y / static_cast<std::size_t>(by.y) * 3 +
+                                               x / static_cast<std::size_t>(by.x)]
+                              : 99;
+                ASSERT_EQ(rows[y * pitch + x], expected) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SharpScale, AWholeNumberEnlargementRepeatsPixelsWithoutBlending) {
     RgbPicture source = stripes(32, 20);
     RgbPicture scaled = sharpScale(source, 128, 60);  // 4 × 3

@@ -1,0 +1,6 @@
+// The window module's entry: the name the program looks up once it has loaded the module.
+#include "host/window/WindowHost.h"
+#include "host/window/WindowModule.h"
+
+extern "C" const bigdeal::window::OpenWindowHost bigdeal_window_module_entry =
+    &bigdeal::openWindowHost;
