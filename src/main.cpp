@@ -15,6 +15,7 @@
 #include "console/Console.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/terminal/TerminalHost.h"
+#include "host/window/DesktopPresence.h"
 #include "host/window/WindowHost.h"
 #include "show/Show.h"
 
@@ -110,17 +111,6 @@ Options parseOptions(int argc, char** argv) {
     std::exit(status);
 }
 
-/// A desktop session announces itself to the programs it starts by these variables.
-bool desktopIsThere() {
-    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::unique_ptr<Host> openHost(const Options& options) {
     std::string error;
     switch (options.host) {
@@ -150,7 +140,7 @@ std::unique_ptr<Host> openHost(const Options& options) {
     // A window is tried only where a desktop is there, so that a terminal run never loads the
     // window's libraries; and nothing plays unseen: without a window or a terminal the person
     // is told, instead of a game that reads keys from nowhere.
-    if (desktopIsThere()) {
+    if (window::mayReachDesktop()) {
         if (auto host = openWindowHost(error)) {
             return host;
         }
