@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/window/SoundLibraryMessages.h"
+
 namespace bigdeal::window {
 
 namespace {
@@ -63,6 +65,7 @@ bool Bell::open() {
         unavailable_ = true;
         return false;
     }
+    silenceSoundLibraryMessages();
     SDL_AudioSpec wanted{};
     wanted.freq = wantedRate;
     wanted.format = AUDIO_S16SYS;

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "host/window/KeyTranslator.h"
 #include "host/window/Picture.h"
 #include "host/window/Screenshot.h"
+#include "host/window/WindowSize.h"
 #include "host/window/WindowView.h"
 
 namespace bigdeal {
@@ -139,6 +139,10 @@ class WindowHost : public Host {
                     view_->redraw();
                 }
                 break;
+            case SDL_DISPLAYEVENT:
+                // A display attached or taken away changes how big the window may be.
+                view_->redraw();
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 view_->rebuild();
@@ -165,14 +169,12 @@ class WindowHost : public Host {
     }
 
     void saveShot() {
-        // The picture as the window shows it, but never smaller than 640 × 480 (a window
-        // made tiny, or hidden).
-        PixelRect area = view_->pictureArea();
-        int width = std::max(area.width, 640);
-        int height = width * 3 / 4;
+        // The picture as the window shows it, within sizes that keep a tiny or hidden window's
+        // picture readable and a huge window's quick to save.
+        PixelSize size = screenshotSize(view_->pictureArea().width, view_->picture().width);
         std::error_code ignored;
         std::string error;
-        if (!saveScreenshot(sharpScale(rgbOf(view_->picture()), width, height),
+        if (!saveScreenshot(sharpScale(rgbOf(view_->picture()), size.width, size.height),
                             std::filesystem::current_path(ignored), error)) {
             std::fprintf(stderr, "bigdeal: %s\n", error.c_str());
         }

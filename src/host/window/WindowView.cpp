@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "host/window/FullscreenSupport.h"
 #include "host/window/WindowIcon.h"
 
 namespace bigdeal::window {
@@ -14,6 +15,18 @@ namespace {
 constexpr int basePictureWidth = 640;
 constexpr int basePictureHeight = 480;
 constexpr int iconSize = 64;
+
+/// The sizes of the displays attached.
+std::vector<PixelSize> desktopSizes() {
+    std::vector<PixelSize> sizes;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            sizes.push_back({bounds.w, bounds.h});
+        }
+    }
+    return sizes;
+}
 
 }  // namespace
 
@@ -34,7 +47,6 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
                 "; check the display, or play with --terminal";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, basePictureWidth / 2, basePictureHeight / 2);
     ArgbPicture icon = windowIcon(iconSize);
     if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             icon.pixels.data(), icon.width, icon.height, 32,
@@ -53,6 +65,7 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
         return nullptr;
     }
     auto view = std::make_unique<WindowView>(window, renderer);
+    view->keepSizeWithinLimits();
     SDL_ShowWindow(window);
     view->redraw();
     return view;
@@ -84,16 +97,41 @@ PixelRect WindowView::pictureArea() const {
     return pictureRect(width, height);
 }
 
+PixelRect WindowView::layOut() {
+    // Before anything is drawn for a size the window must not have.
+    keepSizeWithinLimits();
+    return pictureArea();
+}
+
+void WindowView::keepSizeWithinLimits() {
+    PixelSize maximum = maximumWindowSize(desktopSizes());
+    if (maximum != maximumSize_) {
+        // Told to SDL, which tells the window manager and keeps its own resizing within.
+        SDL_SetWindowMinimumSize(window_, minimumWindowSize.width, minimumWindowSize.height);
+        SDL_SetWindowMaximumSize(window_, maximum.width, maximum.height);
+        maximumSize_ = maximum;
+    }
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    PixelSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    PixelSize allowed = withinLimits(size, minimumWindowSize, maximum);
+    if (allowed != size) {
+        SDL_SetWindowSize(window_, allowed.width, allowed.height);
+    }
+}
+
 void WindowView::show(ArgbPicture picture) {
     picture_ = std::move(picture);
-    const PixelRect area = pictureArea();
+    const PixelRect area = layOut();
     fitTexture(area);
     fillTexture();
     draw(area);
 }
 
 void WindowView::redraw() {
-    const PixelRect area = pictureArea();
+    const PixelRect area = layOut();
     if (fitTexture(area)) {
         fillTexture();
     }
@@ -173,17 +211,42 @@ void WindowView::draw(const PixelRect& area) {
 }
 
 void WindowView::toggleFullscreen() {
-    if (fullscreen_) {
-        SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-        SDL_ShowCursor(SDL_ENABLE);
-    } else {
-        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen_ == Fullscreen::Off) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        if (desktopMakesFullscreen(window_)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            fullscreen_ = Fullscreen::ByDesktop;
+        } else {
+            coverDisplay();
+            fullscreen_ = Fullscreen::ByCovering;
+        }
         SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        if (fullscreen_ == Fullscreen::ByDesktop) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        fullscreen_ = Fullscreen::Off;
+        SDL_ShowCursor(SDL_ENABLE);
     }
-    fullscreen_ = !fullscreen_;
     redraw();
+}
+
+void WindowView::coverDisplay() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        return;
+    }
+    // Without a window manager the window takes this place and size at once, and SDL knows
+    // them as they are.
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
 }
 
 }  // namespace bigdeal::window

@@ -11,6 +11,7 @@
 
 #include "host/window/Picture.h"
 #include "host/window/PictureGeometry.h"
+#include "host/window/WindowSize.h"
 
 namespace bigdeal::window {
 
@@ -36,12 +37,27 @@ class WindowView {
     /// After the renderer lost its textures or their contents: makes them anew, then draws.
     void rebuild();
     /// Between the window and the whole screen; leaving the full screen gives the window back
-    /// its size from before.
+    /// its size and place from before.
     void toggleFullscreen();
     /// Where the picture stands, in pixels of the drawable area.
     PixelRect pictureArea() const;
 
   private:
+    /// How the window is full screen, if it is.
+    enum class Fullscreen {
+        Off,
+        ByDesktop,   ///< the desktop made it so on request
+        ByCovering,  ///< it covers its display as a borderless window
+    };
+
+    /// The picture area for the next drawing, once the window is within its size limits.
+    PixelRect layOut();
+    /// Keeps the window between its smallest and largest size, whatever resized it: without
+    /// a window manager nothing else does. The largest follows the displays attached.
+    void keepSizeWithinLimits();
+    /// Full screen without the desktop's help: the window loses its frame and takes its
+    /// display's place and size.
+    void coverDisplay();
     /// Makes sure the texture holds the picture's size enlarged for the window's picture area;
     /// true when it was made anew, and so must be filled.
     bool fitTexture(const PixelRect& area);
@@ -59,9 +75,9 @@ class WindowView {
     int texturePictureHeight_ = 0;
     Prescale enlargedBy_{};
     ArgbPicture picture_;  ///< kept for redrawing, rebuilding and screenshots
-    bool fullscreen_ = false;
-    int windowedWidth_ = 0;
-    int windowedHeight_ = 0;
+    Fullscreen fullscreen_ = Fullscreen::Off;
+    SDL_Rect windowed_{};      ///< the window's place and size before full screen
+    PixelSize maximumSize_{};  ///< the largest size last given to SDL; none at first
 };
 
 }  // namespace bigdeal::window

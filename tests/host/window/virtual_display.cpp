@@ -227,6 +227,18 @@ std::optional<std::pair<int, int>> VirtualDisplay::windowSize(Window window) con
     return std::pair{attributes.width, attributes.height};
 }
 
+std::optional<std::pair<int, int>> VirtualDisplay::windowPosition(Window window) const {
+    QuietErrors quiet;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &x, &y,
+                              &child) == 0) {
+        return std::nullopt;
+    }
+    return std::pair{x, y};
+}
+
 bool VirtualDisplay::awaitGone(Window window, std::chrono::milliseconds timeout) const {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (windowSize(window)) {
@@ -302,6 +314,11 @@ bool VirtualDisplay::focus(Window window) const {
 
 void VirtualDisplay::resize(Window window, int width, int height) const {
     XResizeWindow(connection_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(connection_);
+}
+
+void VirtualDisplay::move(Window window, int x, int y) const {
+    XMoveWindow(connection_, window, x, y);
     XFlush(connection_);
 }
 

@@ -43,6 +43,8 @@ class VirtualDisplay {
     std::optional<Window> findWindow(const std::string& title, int timeoutMs) const;
     /// The window's size; nullopt once it is gone.
     std::optional<std::pair<int, int>> windowSize(Window window) const;
+    /// Where the window's top left corner stands on the screen; nullopt once it is gone.
+    std::optional<std::pair<int, int>> windowPosition(Window window) const;
     /// True once the window is gone, waiting up to the timeout for it to go.
     bool awaitGone(Window window, std::chrono::milliseconds timeout) const;
     /// What the window shows now, as RGB; an empty picture once it is gone.
@@ -53,6 +55,8 @@ class VirtualDisplay {
     bool focus(Window window) const;
     /// Resizes the window as a window manager would.
     void resize(Window window, int width, int height) const;
+    /// Moves the window's top left corner to this place on the screen.
+    void move(Window window, int x, int y) const;
 
   private:
     pid_t server_ = -1;

@@ -1,6 +1,8 @@
 // The whole program in a window on a virtual X display: what the window shows at each wait is
-// the headless dump of the same keys, scaled; closing the window, a signal and the end of the
-// show all end it at once with status 0; a key-wait leaves the processor idle.
+// the headless dump of the same keys, scaled, in full screen too and whatever the window is
+// resized to; the window keeps within its size limits; closing the window, a signal and the end
+// of the show all end it at once with status 0; a key-wait leaves the processor idle; a bell
+// without a sound card is silent.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -155,15 +157,28 @@ class WindowSession : public ::testing::Test {
         if (!toolExists("Xvfb") || !toolExists("xdotool")) {
             GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool)";
         }
-        display_ = std::make_unique<VirtualDisplay>(1920, 1200);
+        ASSERT_NO_FATAL_FAILURE(useDisplay(1920, 1200));
+    }
+
+    /// A virtual display of this size from now on, with no window manager.
+    void useDisplay(int width, int height) {
+        display_ = std::make_unique<VirtualDisplay>(width, height);
         ASSERT_TRUE(display_->ok()) << "Xvfb did not start";
-        environment_ = environmentWith(
-            {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        useSound("dummy");
         // A German layout has the umlauts on keys of their own, so xdotool types them directly
         // instead of remapping a spare key for each one.
         if (toolExists("setxkbmap")) {
             runTool({"setxkbmap", "-display", display_->name(), "de"}, environment_);
         }
+    }
+
+    /// The program started from now on plays its sound through this SDL driver, with these
+    /// variables besides.
+    void useSound(const std::string& driver, const std::vector<std::string>& settings = {}) {
+        std::vector<std::string> all{"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
+                                     "SDL_AUDIODRIVER=" + driver};
+        all.insert(all.end(), settings.begin(), settings.end());
+        environment_ = environmentWith(all);
     }
 
     void start() {
@@ -223,6 +238,17 @@ class WindowSession : public ::testing::Test {
             }
             std::this_thread::sleep_for(milliseconds(50));
         }
+    }
+
+    /// Waits until the window has this size; the size it has last, nullopt once it is gone.
+    std::optional<std::pair<int, int>> awaitSize(std::pair<int, int> wanted) {
+        auto deadline = steady_clock::now() + settleLimit;
+        std::optional<std::pair<int, int>> size = display_->windowSize(window_);
+        while (size && size != wanted && steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(20));
+            size = display_->windowSize(window_);
+        }
+        return size;
     }
 
     /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
@@ -402,6 +428,131 @@ TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
         static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
     EXPECT_LT(share, 0.01) << used << " ticks in " << seconds << " s";
 }
+
+/// Pressed without a window manager, which would make the window full screen on request.
+class FullscreenKeys : public WindowSession, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullscreenKeys, CoverTheDisplayWithThePictureAndThenGiveTheWindowBack) {
+    std::vector<ExpectedWait> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    auto place = display_->windowPosition(window_);
+    runTool({"xdotool", "key", GetParam()}, environment_);
+    EXPECT_EQ(awaitSize({1920, 1200}), (std::pair{1920, 1200}));
+    EXPECT_EQ(display_->windowPosition(window_), (std::pair{0, 0}));
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "full screen";
+    runTool({"xdotool", "key", GetParam()}, environment_);
+    EXPECT_EQ(awaitSize({1280, 960}), (std::pair{1280, 960}));
+    EXPECT_EQ(display_->windowPosition(window_), place);
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "in the window again";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutAWindowManager, FullscreenKeys,
+                         ::testing::Values("F11", "alt+Return"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "F11" ? "F11" : "AltReturn";
+                         });
+
+struct ResizeCase {
+    const char* name;
+    std::pair<int, int> requested;
+    std::pair<int, int> kept;
+    const char* renderer;  ///< nullptr: SDL's choice
+};
+
+/// Resizes as a window manager that ignores the window's limits would make them, or another
+/// program: on a display of 1920 × 1200 without a window manager.
+class Resizes : public WindowSession, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(Resizes, LeaveTheWindowBetween320By240AndTheDisplaysSize) {
+    const ResizeCase& c = GetParam();
+    if (c.renderer != nullptr) {
+        useSound("dummy", {std::string("SDL_RENDER_DRIVER=") + c.renderer});
+    }
+    std::vector<ExpectedWait> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    // At the display's corner, so that the window kept stands on the screen whole, as a
+    // picture of it can only be taken then.
+    display_->move(window_, 0, 0);
+    display_->resize(window_, c.requested.first, c.requested.second);
+    EXPECT_EQ(awaitSize(c.kept), c.kept);
+    EXPECT_FALSE(program_->exitWithin(milliseconds(0))) << "the program ended";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Resizes,
+    ::testing::Values(
+        ResizeCase{"ShrunkBelowTheMinimum", {200, 100}, {320, 240}, nullptr},
+        ResizeCase{"NarrowerThanTheMinimum", {100, 900}, {320, 900}, nullptr},
+        ResizeCase{"LargerThanTheDisplay", {32767, 32767}, {1920, 1200}, nullptr},
+        ResizeCase{"WiderThanTheDisplay", {5000, 600}, {1920, 600}, nullptr},
+        ResizeCase{"LargerThanTheDisplayInSoftware", {32767, 32767}, {1920, 1200}, "software"}),
+    [](const ::testing::TestParamInfo<ResizeCase>& param) { return param.param.name; });
+
+TEST_F(WindowSession, PrintScreenInABigWindowSavesAtMostFourTimesTheModesPicture) {
+    // The window starts at three times 640 × 480 here, the heading's mode is 320 pixels wide.
+    ASSERT_NO_FATAL_FAILURE(useDisplay(2800, 2100));
+    std::vector<ExpectedWait> expected = expectedWaits();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(display_->windowSize(window_), (std::pair{1920, 1440}));
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    runTool({"xdotool", "key", "Print"}, environment_);
+    // The name is claimed with an empty file, which the finished picture then replaces.
+    std::filesystem::path name = folder_.path() / "bigdeal-0001.png";
+    auto deadline = steady_clock::now() + settleLimit;
+    std::error_code ignored;
+    while (!(std::filesystem::exists(name, ignored) && std::filesystem::file_size(name) > 0) &&
+           steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    RgbPicture shot = readPng(name);
+    EXPECT_EQ(shot.width, 4 * expected[0].picture.width);
+    EXPECT_EQ(shot.width * 3, shot.height * 4);
+    EXPECT_EQ(differenceFromScaled(expected[0].picture, shot), "");
+}
+
+struct SoundCase {
+    const char* name;
+    bool noDevicesConfigured;  ///< ALSA reads a configuration without a single device
+};
+
+/// The bell through ALSA where no sound card answers: this machine's own configuration when
+/// it has no card, and one that names no device on any machine.
+class WindowBellWithoutASoundCard : public WindowSession,
+                                    public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(WindowBellWithoutASoundCard, IsSilentAndLeavesStandardErrorEmpty) {
+    std::vector<std::string> settings;
+    if (GetParam().noDevicesConfigured) {
+        std::filesystem::path configuration = folder_.path() / "no-devices.conf";
+        std::ofstream{configuration} << "# no devices\n";
+        settings.push_back("ALSA_CONFIG_PATH=" + configuration.string());
+    }
+    useSound("alsa", settings);
+    std::vector<ExpectedWait> expected = expectedWaits();
+    ASSERT_GE(expected.size(), 3u) << "the headless run did not reach the first box";
+    ASSERT_NO_FATAL_FAILURE(start());
+    type(firstSteps[1]);
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    // Ctrl+G is the bell character, which the name line refuses with the bell; the keys after
+    // it show when it has been dealt with.
+    runTool({"xdotool", "key", "ctrl+g"}, environment_);
+    type(firstSteps[2]);
+    ASSERT_EQ(awaitPicture(expected[2], settleLimit), "");
+    EXPECT_EQ(readFile(folder_.path() / "output.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Alsa, WindowBellWithoutASoundCard,
+                         ::testing::Values(SoundCase{"ThisMachinesConfiguration", false},
+                                           SoundCase{"NoDevicesConfigured", true}),
+                         [](const ::testing::TestParamInfo<SoundCase>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace
 }  // namespace bigdeal::testing

@@ -1,0 +1,42 @@
+// The window's size limits and the screenshot's size, as plain arithmetic.
+#include "host/window/WindowSize.h"
+
+#include <algorithm>
+
+namespace bigdeal::window {
+
+namespace {
+
+/// A screenshot is never smaller than this, even of a tiny or hidden window.
+constexpr int smallestScreenshotWidth = 640;
+/// Beyond four screen pixels per pixel of the mode a screenshot only grows, it shows no more.
+constexpr int largestScreenshotMultiple = 4;
+
+}  // namespace
+
+PixelSize maximumWindowSize(const std::vector<PixelSize>& desktops) {
+    if (desktops.empty()) {
+        return fallbackMaximumWindowSize;
+    }
+    PixelSize largest = minimumWindowSize;
+    for (const PixelSize& desktop : desktops) {
+        largest.width = std::max(largest.width, desktop.width);
+        largest.height = std::max(largest.height, desktop.height);
+    }
+    return largest;
+}
+
+PixelSize withinLimits(PixelSize size, PixelSize minimum, PixelSize maximum) {
+    return {std::clamp(size.width, minimum.width, std::max(minimum.width, maximum.width)),
+            std::clamp(size.height, minimum.height, std::max(minimum.height, maximum.height))};
+}
+
+PixelSize screenshotSize(int pictureWidth, int modeWidth) {
+    int largest = std::max(smallestScreenshotWidth, largestScreenshotMultiple * modeWidth);
+    int width = std::clamp(pictureWidth, smallestScreenshotWidth, largest);
+    // A width divisible by four gives exactly 4:3 in whole pixels.
+    width -= width % 4;
+    return {width, width / 4 * 3};
+}
+
+}  // namespace bigdeal::window

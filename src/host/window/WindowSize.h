@@ -1,0 +1,34 @@
+// How small and how big the window may be, and how big a screenshot is saved. Nothing here
+// asks the desktop; the window view passes in what it learnt.
+#pragma once
+
+#include <vector>
+
+namespace bigdeal::window {
+
+/// A width and a height in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+/// The smallest window, half of 640 × 480 each way: text stays readable.
+inline constexpr PixelSize minimumWindowSize{320, 240};
+
+/// The size a window may take at most when no desktop size is known: eight times 640 × 480.
+inline constexpr PixelSize fallbackMaximumWindowSize{5120, 3840};
+
+/// The largest window: along each axis as big as the largest of these desktops, so that full
+/// screen fits on any of them, and never below the minimum.
+PixelSize maximumWindowSize(const std::vector<PixelSize>& desktops);
+
+/// The size brought within the limits, each axis on its own.
+PixelSize withinLimits(PixelSize size, PixelSize minimum, PixelSize maximum);
+
+/// The size of a screenshot of a mode `modeWidth` pixels wide shown `pictureWidth` pixels wide:
+/// as the window shows it, but at least 640 wide and at most four times the mode's width, and
+/// always 4:3.
+PixelSize screenshotSize(int pictureWidth, int modeWidth);
+
+}  // namespace bigdeal::window
