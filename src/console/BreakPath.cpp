@@ -1,7 +1,6 @@
 // The break of a line input, and the last key a person at the console presses before the
 // program ends after a break or a run-time error.
 #include <chrono>
-#include <thread>
 
 #include "console/Console.h"
 
@@ -28,7 +27,7 @@ void Console::pressAnyKey() {
     lineEnd();
     writeText(cp437("Beliebige Taste zum Fortsetzen drücken"));
     present(WaitKind::Key);
-    std::this_thread::sleep_for(kPauseBeforeKey);
+    host_.pause(kPauseBeforeKey);
     host_.discardTypedAhead();
     // The end of input ends the wait as well; the program ends either way.
     host_.waitKey();

@@ -22,15 +22,18 @@ class GlyphIndex {
             Bitmap bitmap{};
             const auto rows = glyphRows(static_cast<std::uint8_t>(code), cellHeight);
             std::copy(rows.begin(), rows.end(), bitmap.begin());
-            if (std::ranges::any_of(bitmap, [](std::uint8_t b) { return b != 0; })) {
+            if (std::any_of(bitmap.begin(), bitmap.end(), [](std::uint8_t b) { return b != 0; })) {
                 entries_.emplace_back(bitmap, static_cast<std::uint8_t>(code));
             }
         }
-        std::ranges::stable_sort(entries_, {}, &Entry::first);
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
 
     const std::uint8_t* find(const Bitmap& bitmap) const {
-        const auto it = std::ranges::lower_bound(entries_, bitmap, {}, &Entry::first);
+        const auto it =
+            std::lower_bound(entries_.begin(), entries_.end(), bitmap,
+                             [](const Entry& entry, const Bitmap& b) { return entry.first < b; });
         if (it == entries_.end() || it->first != bitmap) {
             return nullptr;
         }

@@ -308,7 +308,7 @@ void LineEditor::drawByte(std::size_t index) {
             }
         };
         moveUp(start_);
-        std::ranges::for_each(cells_, moveUp);
+        std::for_each(cells_.begin(), cells_.end(), moveUp);
     }
     console_.writeCharacter(static_cast<std::uint8_t>(line_[index]));
     const Cell written{display_.cursorRow, display_.cursorColumn - 1};

@@ -1,6 +1,6 @@
 #include "console/Random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace bigdeal {
 
@@ -13,7 +13,9 @@ constexpr std::uint32_t kMask = 0xFFFFFF;
 }  // namespace
 
 void RandomSource::seed(double value) {
-    const auto upper = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(value) >> 32);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto upper = static_cast<std::uint32_t>(bits >> 32);
     const std::uint32_t mixed = (upper >> 16) ^ (upper & 0xFFFF);
     state_ = (state_ & 0xFF) | (mixed << 8);
 }

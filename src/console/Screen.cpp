@@ -42,7 +42,8 @@ void Console::resetDrawingState() {
 }
 
 void Console::clearScreen() {
-    std::ranges::fill(display_.pixels.pixels(), std::uint8_t{0});
+    std::vector<std::uint8_t>& pixels = display_.pixels.pixels();
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     display_.cursorRow = 1;
     display_.cursorColumn = 1;
     resetDrawingState();
@@ -60,15 +61,16 @@ void Console::setCursor(int row, int column) {
 
 namespace {
 
+// The table is copied to memory as it stands, so its lowest byte is the leftmost pixel.
+static_assert(std::endian::native == std::endian::little);
+
 // Each glyph row byte spread to eight pixel bytes of 0 or 1, leftmost pixel first.
 constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
     std::array<std::uint64_t, 256> table{};
     for (std::size_t bits = 0; bits < 256; ++bits) {
-        std::array<std::uint8_t, 8> pixels{};
         for (std::size_t x = 0; x < 8; ++x) {
-            pixels[x] = static_cast<std::uint8_t>((bits >> (7 - x)) & 1);
+            table[bits] |= std::uint64_t{(bits >> (7 - x)) & 1} << (8 * x);
         }
-        table[bits] = std::bit_cast<std::uint64_t>(pixels);
     }
     return table;
 }();

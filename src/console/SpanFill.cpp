@@ -31,8 +31,10 @@ struct WaitingSpan {
 /// beyond what is used.
 class SpanQueue {
   public:
+    // An array new without an initialiser leaves the spans uninitialised, as
+    // make_unique_for_overwrite would (which not every standard library has yet).
     explicit SpanQueue(std::size_t capacity)
-        : capacity_(capacity), spans_(std::make_unique_for_overwrite<WaitingSpan[]>(capacity)) {}
+        : capacity_(capacity), spans_(new WaitingSpan[capacity]) {}
 
     bool empty() const { return size_ == 0; }
 

@@ -1,9 +1,11 @@
 // The one interface between the console and the machine it runs on. Each backend (window,
-// terminal, headless) implements it; the console knows nothing else of them.
+// terminal, headless, web page) implements it; the console knows nothing else of them.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "host/Frame.h"
 #include "host/TimeOfDay.h"
@@ -49,6 +51,12 @@ class Host {
 
     /// The console bell.
     virtual void bell() = 0;
+
+    /// Lets the time pass without using the processor. A host that must keep answering its
+    /// own events meanwhile (a web page) sleeps its own way.
+    virtual void pause(std::chrono::milliseconds duration) {
+        std::this_thread::sleep_for(duration);
+    }
 
     /// True when keyboard and screen are a console that a person watches; false when input
     /// is redirected (a script or a pipe).

@@ -333,7 +333,8 @@ TEST_F(LineEditorTest, CtrlCAndCtrlBreakEndTheProgramWithUnterbrochen) {
         EXPECT_EQ(screenLines(last)[3].substr(0, 27), "Ihr Name? abc*Unterbrochen*");
         EXPECT_EQ(screenLines(last)[4].substr(0, 10), "          ");
         EXPECT_EQ(breakConsole.display().info->mode, ScreenMode::StartupText);
-        EXPECT_EQ(breakHost.pollKey().kind, KeyInput::Kind::End) << "the keys typed ahead are dropped";
+        EXPECT_EQ(breakHost.pollKey().kind, KeyInput::Kind::End)
+            << "the keys typed ahead are dropped";
     }
 }
 
@@ -348,6 +349,11 @@ TEST_F(LineEditorTest, ABreakAtAConsoleAsksForAKeyFirst) {
               "Beliebige Taste zum Fortsetzen dr\xC3\xBC"
               "cken");
     EXPECT_EQ(person.frames.back().frame.cursorRow, 3);
+    // A key still held down from the break must not dismiss the message at once.
+    EXPECT_EQ(person.pauses,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds{500}});
+    ASSERT_GE(person.frames.size(), 2u);
+    EXPECT_EQ(person.frames[person.frames.size() - 2].frame.wait, WaitKind::Key);
 }
 
 TEST_F(LineEditorTest, TheEndOfInputEndsTheProgramNormally) {

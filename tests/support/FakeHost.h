@@ -1,6 +1,7 @@
 // A host for unit tests: keys from a list, every presented frame and bell recorded.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class FakeHost : public Host {
     KeyInput waitKey() override;
     void discardTypedAhead() override { keys_.clear(); }
     void bell() override { ++bells; }
+    /// Records the pause and returns at once.
+    void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
     bool isInteractive() const override { return interactive_; }
     void restore() override { ++restores; }
 
@@ -37,6 +40,7 @@ class FakeHost : public Host {
 
     std::vector<PresentedFrame> frames;
     int bells = 0;
+    std::vector<std::chrono::milliseconds> pauses;
     int restores = 0;
     /// When false, pollKey reports no key waiting, as if the player typed slowly.
     bool keysWaiting = true;

@@ -2,23 +2,15 @@
 #include "host/window/KeyTranslator.h"
 
 #include <array>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/Cp437.h"
+#include "host/PcKeyboard.h"
 
 namespace bigdeal::window {
 
 namespace {
-
-/// The key text of a key without a character.
-std::string scanKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
-
-/// The key text of a key with a character.
-std::string byteKey(int code) {
-    return std::string(1, static_cast<char>(code));
-}
 
 /// Which of the shift keys count: AltGr (right Alt, or the level-3 shift) types characters and
 /// is neither Ctrl nor Alt here, so that "@" and "€" on a German layout are typed as text.
@@ -40,86 +32,94 @@ Modifiers modifiersOf(Uint16 mod) {
     return m;
 }
 
-/// The PC scan code of F1 to F12 by modifier.
-std::optional<int> functionKeyCode(SDL_Scancode scancode, const Modifiers& m) {
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        int index = scancode - SDL_SCANCODE_F1;
-        int first = m.alt ? 104 : m.ctrl ? 94 : m.shift ? 84 : 59;
-        return first + index;
-    }
-    if (scancode == SDL_SCANCODE_F11 || scancode == SDL_SCANCODE_F12) {
-        int offset = scancode == SDL_SCANCODE_F11 ? 0 : 1;
-        int first = m.alt ? 139 : m.ctrl ? 137 : m.shift ? 135 : 133;
-        return first + offset;
-    }
-    return std::nullopt;
-}
-
-/// A cursor-block key: its scan code alone and with Ctrl (the others give the plain code).
-struct NavigationKey {
+/// A key by its place that the PC keyboard map knows by name.
+struct NamedPlace {
     SDL_Scancode scancode;
-    SDL_Scancode keypadScancode;  ///< the keypad key that acts as it with Num Lock off
-    int plain;
-    int withCtrl;
+    std::string_view name;
 };
 
-constexpr std::array<NavigationKey, 10> navigationKeys{{
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71, 119},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72, 72},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73, 132},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75, 115},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77, 116},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79, 117},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80, 80},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82, 82},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 83},
+constexpr std::array<NamedPlace, 17> namedPlaces{{
+    {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_KP_ENTER, "Enter"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_PAUSE, "Pause"},
+    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_UP, "ArrowUp"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_RIGHT, "ArrowRight"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_DELETE, "Delete"},
 }};
 
-std::optional<int> navigationKeyCode(SDL_Scancode scancode, const Modifiers& m) {
-    for (const NavigationKey& key : navigationKeys) {
-        // With Num Lock on, the keypad types its digits and point as text instead.
-        if (key.scancode == scancode || (key.keypadScancode == scancode && !m.numLock)) {
-            return m.ctrl ? key.withCtrl : key.plain;
+/// The keypad keys that act as the cursor block with Num Lock off; with it on they type their
+/// digits and point as text instead.
+constexpr std::array<NamedPlace, 10> keypadPlaces{{
+    {SDL_SCANCODE_KP_7, "Home"},
+    {SDL_SCANCODE_KP_8, "ArrowUp"},
+    {SDL_SCANCODE_KP_9, "PageUp"},
+    {SDL_SCANCODE_KP_4, "ArrowLeft"},
+    {SDL_SCANCODE_KP_6, "ArrowRight"},
+    {SDL_SCANCODE_KP_1, "End"},
+    {SDL_SCANCODE_KP_2, "ArrowDown"},
+    {SDL_SCANCODE_KP_3, "PageDown"},
+    {SDL_SCANCODE_KP_0, "Insert"},
+    {SDL_SCANCODE_KP_PERIOD, "Delete"},
+}};
+
+/// The keys that act by their place with Ctrl or Alt, by the character of that place on a US
+/// keyboard.
+constexpr std::array<NamedPlace, 5> punctuationPlaces{{
+    {SDL_SCANCODE_MINUS, "-"},
+    {SDL_SCANCODE_EQUALS, "="},
+    {SDL_SCANCODE_LEFTBRACKET, "["},
+    {SDL_SCANCODE_BACKSLASH, "\\"},
+    {SDL_SCANCODE_RIGHTBRACKET, "]"},
+}};
+
+std::string_view nameIn(const auto& places, SDL_Scancode scancode) {
+    for (const NamedPlace& place : places) {
+        if (place.scancode == scancode) {
+            return place.name;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-/// The PC scan codes of the letter keys, a to z, for Alt+letter.
-constexpr std::array<int, 26> letterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-/// Alt with the top row 1 to 9, 0, minus and equals.
-std::optional<int> altDigitRowCode(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-        return 120 + (scancode - SDL_SCANCODE_1);
+/// The key as the PC keyboard map names it; empty for a key whose character comes as text.
+std::string keyName(const SDL_Keysym& key, const Modifiers& m) {
+    const SDL_Scancode scancode = key.scancode;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+        return "F" + std::to_string(scancode - SDL_SCANCODE_F1 + 1);
     }
-    if (scancode == SDL_SCANCODE_MINUS) {
-        return 130;
+    if (std::string_view name = nameIn(namedPlaces, scancode); !name.empty()) {
+        return std::string(name);
     }
-    if (scancode == SDL_SCANCODE_EQUALS) {
-        return 131;
+    if (!m.numLock) {
+        if (std::string_view name = nameIn(keypadPlaces, scancode); !name.empty()) {
+            return std::string(name);
+        }
     }
-    return std::nullopt;
-}
-
-/// Ctrl with the punctuation keys that give the control codes 27 to 31, by key position.
-std::optional<int> ctrlPunctuationCode(SDL_Scancode scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_LEFTBRACKET:
-            return 27;
-        case SDL_SCANCODE_BACKSLASH:
-            return 28;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return 29;
-        case SDL_SCANCODE_6:
-            return 30;
-        case SDL_SCANCODE_MINUS:
-            return 31;
-        default:
-            return std::nullopt;
+    if (!m.ctrl && !m.alt) {
+        return {};
     }
+    // Letters follow the layout (Ctrl+Z is the key marked Z); the other keys their place.
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return std::string(1, static_cast<char>(key.sym));
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
+    }
+    if (scancode == SDL_SCANCODE_0) {
+        return "0";
+    }
+    return std::string(nameIn(punctuationPlaces, scancode));
 }
 
 /// The press translated, without regard to the text that may follow it.
@@ -135,47 +135,7 @@ KeyPress translate(const SDL_Keysym& key, bool repeat) {
     if (scancode == SDL_SCANCODE_PRINTSCREEN || (scancode == SDL_SCANCODE_F5 && m.ctrl)) {
         return {{}, repeat ? WindowCommand::None : WindowCommand::SaveScreenshot};
     }
-    if ((scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_SCROLLLOCK) && m.ctrl) {
-        return {scanKey(0), WindowCommand::None};
-    }
-    if (enter) {
-        return {byteKey(m.ctrl ? 10 : 13), WindowCommand::None};
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_BACKSPACE:
-            return {byteKey(m.ctrl ? 127 : 8), WindowCommand::None};
-        case SDL_SCANCODE_TAB:
-            return {m.shift ? scanKey(15) : byteKey(9), WindowCommand::None};
-        case SDL_SCANCODE_ESCAPE:
-            return {byteKey(27), WindowCommand::None};
-        default:
-            break;
-    }
-    if (auto code = functionKeyCode(scancode, m)) {
-        return {scanKey(*code), WindowCommand::None};
-    }
-    if (auto code = navigationKeyCode(scancode, m)) {
-        return {scanKey(*code), WindowCommand::None};
-    }
-    // Letters follow the layout (Ctrl+Z is the key marked Z); the other keys their position.
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z && (m.alt || m.ctrl)) {
-        auto index = static_cast<std::size_t>(key.sym - SDLK_a);
-        if (m.alt) {
-            return {scanKey(letterScanCodes[index]), WindowCommand::None};
-        }
-        return {byteKey(static_cast<int>(index) + 1), WindowCommand::None};
-    }
-    if (m.alt) {
-        if (auto code = altDigitRowCode(scancode)) {
-            return {scanKey(*code), WindowCommand::None};
-        }
-    }
-    if (m.ctrl) {
-        if (auto code = ctrlPunctuationCode(scancode)) {
-            return {byteKey(*code), WindowCommand::None};
-        }
-    }
-    return {};
+    return {pcKeyText(keyName(key, m), {m.shift, m.ctrl, m.alt}), WindowCommand::None};
 }
 
 }  // namespace
