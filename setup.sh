@@ -3,6 +3,7 @@
 #   ./setup.sh play [bigdeal options]   build the game alone and start it
 #   ./setup.sh test                     build and run every test: the unit and golden tests,
 #                                       the same under AddressSanitizer + UBSan, the fuzzers
+#   ./setup.sh web                      build the web page and serve it on 127.0.0.1:8000
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +29,27 @@ install_missing() {
     fi
 }
 
+# The web page: Debian's emscripten (no SDL or libpng ports needed) and, for its tests,
+# Chromium and Node with the browser tests' locked packages.
+web_packages=(cmake python3 emscripten)
+browser_test_packages=(chromium)
+
+build_web() {
+    install_missing "${web_packages[@]}"
+    command -v node >/dev/null || install_missing nodejs
+    # Debian's emscripten runs its optimiser on Node with the modules of Debian's own path.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake --preset web >/dev/null
+    cmake --build --preset web -j "$jobs"
+}
+
+prepare_browser_tests() {
+    build_web
+    install_missing "${browser_test_packages[@]}"
+    command -v npm >/dev/null || install_missing npm
+    (cd tests/web && npm ci --no-audit --no-fund)
+}
+
 jobs=$(nproc)
 fuzz_seconds=${BIGDEAL_FUZZ_SECONDS:-60}
 
@@ -41,6 +63,8 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${test_packages[@]}"
+        # The page first, so that the ci preset's tests play it in the browser.
+        prepare_browser_tests
         cmake --preset ci
         cmake --build --preset ci -j "$jobs"
         ctest --preset ci -j "$jobs"
@@ -62,8 +86,13 @@ case "${1:-}" in
         done
         echo "setup: every test passed"
         ;;
+    web)
+        build_web
+        echo "setup: the page is served on http://127.0.0.1:8000/ (Ctrl+C stops it)"
+        exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+        ;;
     *)
-        echo "usage: ./setup.sh play [bigdeal options] | ./setup.sh test" >&2
+        echo "usage: ./setup.sh play [bigdeal options] | ./setup.sh test | ./setup.sh web" >&2
         exit 2
         ;;
 esac

@@ -301,7 +301,7 @@ var bigdealPage = (function () {
 
     function play() {
         notice.hidden = true;
-        state.ended = false;
+        Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false});
         input.focus();
         const time = new URLSearchParams(location.search).get('time') || '';
         ccall('bigdeal_play', 'number', ['string'], [time], {async: true}).then(finished);

@@ -1,0 +1,143 @@
+// The page around the show: its end and a second show, no processor time while it waits, the
+// page opened from the disk, a browser without WebAssembly, a bad ?time=, full screen and
+// the screenshot button.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {test} from 'node:test';
+import {setTimeout as delay} from 'node:timers/promises';
+import {pathToFileURL} from 'node:url';
+import {goldenGames, nativeScreens} from './support/dumps.mjs';
+import {browserFixture, pageFolder} from './support/fixture.mjs';
+import {characterStroke, press, strokesOf} from './support/keys.mjs';
+import {assertPictureShows, canvasPicture, openPage, pageState, playComparing, screenIndices,
+        untilReady} from './support/session.mjs';
+
+const fixture = browserFixture();
+const game = goldenGames().find((candidate) => candidate.name === 'cash-unchosen');
+
+test('at the end the page says so and offers a second show, which plays as the first', async () => {
+    const screens = nativeScreens(game.keys, game.time);
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
+    const {page, cdp} = session;
+    try {
+        const first = await playComparing(session, strokesOf(game.keys), screens, 'the first show');
+        assert.ok(first.state.ended);
+        assert.equal(first.compared, screens.length);
+        assert.equal(await page.locator('#notice-text').textContent(), 'The show is over.');
+        await press(cdp, characterStroke('a'));
+        assert.equal((await pageState(page)).waits, screens.length, 'keys after the end do nothing');
+        await page.locator('#again').click();
+        const second = await playComparing(session, strokesOf(game.keys), screens, 'the second show');
+        assert.equal(second.compared, screens.length);
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+    }
+});
+
+/// The main thread's busy time in seconds, as Chromium counts it.
+async function busySeconds(cdp) {
+    const {metrics} = await cdp.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'TaskDuration').value;
+}
+
+test('a waiting show keeps the page\'s main thread idle', async () => {
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
+    const {page, cdp} = session;
+    try {
+        await cdp.send('Performance.enable');
+        for (const [wait, key] of [['key', 'a'], ['edit', null]]) {
+            const state = await untilReady(page);
+            assert.equal(state.lastWait, wait);
+            const busyBefore = await busySeconds(cdp);
+            // The span over which the main thread is watched, not a wait for the page.
+            await delay(1000);
+            const busy = (await busySeconds(cdp)) - busyBefore;
+            assert.ok(busy < 0.05, `the main thread was busy ${busy} s of a second at a ${wait} wait`);
+            assert.equal((await pageState(page)).frames, state.frames, 'nothing was drawn meanwhile');
+            if (key) {
+                await press(cdp, characterStroke(key));
+            }
+        }
+    } finally {
+        await page.close();
+    }
+});
+
+test('opened from the disk, the page plays offline', async () => {
+    const screens = nativeScreens(game.keys, game.time);
+    const url = `${pathToFileURL(join(pageFolder, 'index.html'))}?time=${game.time}`;
+    const session = await openPage(fixture.browser.context, url);
+    try {
+        const keys = strokesOf(game.keys).slice(0, 8);
+        const {compared} = await playComparing(session, keys, screens, 'from the disk');
+        assert.ok(compared >= 3, `${compared} screens compared`);
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await session.page.close();
+    }
+});
+
+test('a browser without WebAssembly gets one sentence instead of a blank picture', async () => {
+    const session = await openPage(fixture.browser.context, fixture.server.url, {
+        initScript: () => {
+            delete globalThis.WebAssembly;
+        },
+    });
+    const {page} = session;
+    try {
+        assert.match(await page.locator('#notice-text').textContent(), /^Big Deal needs a browser with WebAssembly;[^.]*\.$/);
+        assert.ok(await page.locator('#notice').isVisible());
+        assert.ok(!(await page.locator('#screen').isVisible()));
+        assert.equal(await page.evaluate(() => typeof window.bigdeal), 'undefined', 'the show was never loaded');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+    }
+});
+
+test('a time in the address that cannot be read is refused with a message', async () => {
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=25:61`);
+    const {page} = session;
+    try {
+        const state = await untilReady(page);
+        assert.ok(state.ended);
+        assert.equal(state.waits, 0, 'no show was played');
+        assert.match(await page.locator('#notice-text').textContent(), /"25:61".*HH:MM:SS\.cc/);
+        assert.ok(!(await page.locator('#again').isVisible()));
+    } finally {
+        await page.close();
+    }
+});
+
+test('the picture fills the page at 4:3 sharply; F11 and the buttons work', async () => {
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
+    const {page, cdp} = session;
+    try {
+        await untilReady(page);
+        assert.equal(await page.title(), 'Big Deal');
+        assert.equal(await page.locator('link[rel=icon]').getAttribute('href'), 'bigdeal.svg');
+        // The viewport is 1280 × 1024: twice 640 × 480 fits.
+        const shown = await page.locator('#screen').boundingBox();
+        assert.deepEqual([shown.width, shown.height], [1280, 960]);
+        assert.equal(await page.locator('#screen').evaluate((canvas) => getComputedStyle(canvas).imageRendering),
+                     'pixelated');
+
+        await press(cdp, {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0});
+        await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+        await press(cdp, {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0});
+        await page.waitForFunction(() => document.fullscreenElement === null);
+
+        const [download] = await Promise.all([page.waitForEvent('download'),
+                                              page.locator('#screenshot').click()]);
+        assert.equal(download.suggestedFilename(), 'bigdeal-0001.png');
+        const png = readFileSync(await download.path());
+        const [width, height] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+        assert.ok(width >= 640 && width * 3 === height * 4, `a screenshot of ${width} × ${height}`);
+        assert.equal((await pageState(page)).waits, 1, 'the show still waits where it was');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+    }
+});

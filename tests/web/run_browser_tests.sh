@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs the browser tests when the page is built and Chromium and playwright-core are there;
+# otherwise says what is missing and reports the test as skipped (status 77).
+cd "$(dirname "$0")" || exit 1
+page=${BIGDEAL_PAGE_DIR:-../../build/web}
+skip() {
+    echo "skipped: $1"
+    exit 77
+}
+[ -f "$page/bigdeal.wasm" ] || skip "no web page in $page (./setup.sh web builds it)"
+compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name page.js \))
+if [ -n "$compiled" ] || [ ../../src/host/web/index.html -nt "$page/index.html" ]; then
+    skip "the web page in $page is older than its sources (./setup.sh web rebuilds it)"
+fi
+command -v chromium >/dev/null || skip "no chromium (apt-get install chromium)"
+[ -d node_modules/playwright-core ] || skip "no playwright-core (npm ci in tests/web)"
+exec node --test --test-concurrency=1
