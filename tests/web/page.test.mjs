@@ -36,10 +36,11 @@ test('at the end the page says so and offers a second show, which plays as the f
     }
 });
 
-/// The main thread's busy time in seconds, as Chromium counts it.
+/// The main thread's busy time and the part of it that ran script, in seconds.
 async function busySeconds(cdp) {
     const {metrics} = await cdp.send('Performance.getMetrics');
-    return metrics.find((metric) => metric.name === 'TaskDuration').value;
+    const value = (name) => metrics.find((metric) => metric.name === name).value;
+    return {tasks: value('TaskDuration'), script: value('ScriptDuration')};
 }
 
 test('a waiting show keeps the page\'s main thread idle', async () => {
@@ -50,11 +51,13 @@ test('a waiting show keeps the page\'s main thread idle', async () => {
         for (const [wait, key] of [['key', 'a'], ['edit', null]]) {
             const state = await untilReady(page);
             assert.equal(state.lastWait, wait);
-            const busyBefore = await busySeconds(cdp);
+            const before = await busySeconds(cdp);
             // The span over which the main thread is watched, not a wait for the page.
             await delay(1000);
-            const busy = (await busySeconds(cdp)) - busyBefore;
-            assert.ok(busy < 0.05, `the main thread was busy ${busy} s of a second at a ${wait} wait`);
+            const after = await busySeconds(cdp);
+            const [tasks, script] = [after.tasks - before.tasks, after.script - before.script];
+            assert.ok(tasks < 0.05, `the main thread was busy ${tasks} s of a second at a ${wait} wait`);
+            assert.ok(script < 0.001, `script ran ${script} s of a second at a ${wait} wait`);
             assert.equal((await pageState(page)).frames, state.frames, 'nothing was drawn meanwhile');
             if (key) {
                 await press(cdp, characterStroke(key));

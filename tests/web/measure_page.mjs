@@ -1,0 +1,142 @@
+// Measures the web page (a measurement, not a test): the size of what a browser downloads,
+// the time from navigation to the first picture, from a key to its picture, and the
+// processor time while the show waits. Run after building the page:
+//   cd tests/web && node measure_page.mjs
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {setTimeout as delay} from 'node:timers/promises';
+import {gzipSync} from 'node:zlib';
+import {openBrowser} from './support/browser.mjs';
+import {pageFolder} from './support/fixture.mjs';
+import {characterStroke, press} from './support/keys.mjs';
+import {serveFolder} from './support/server.mjs';
+import {untilReady} from './support/session.mjs';
+
+const loads = 10;
+const typedKeys = 30;
+const idleSeconds = 5;
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+function summary(values, unit) {
+    return `median ${median(values).toFixed(1)} ${unit}, max ${Math.max(...values).toFixed(1)} ${unit}` +
+        ` (${values.length} runs)`;
+}
+
+function downloadSizes() {
+    let raw = 0;
+    let gzip = 0;
+    for (const file of ['index.html', 'bigdeal.js', 'bigdeal.wasm']) {
+        const bytes = readFileSync(join(pageFolder, file));
+        const packed = gzipSync(bytes, {level: 9}).length;
+        console.log(`${file}: ${bytes.length} bytes, ${packed} gzipped`);
+        if (file !== 'index.html') {
+            raw += bytes.length;
+            gzip += packed;
+        }
+    }
+    console.log(`bigdeal.js + bigdeal.wasm: ${(raw / 1024).toFixed(1)} KiB, ` +
+                `${(gzip / 1024).toFixed(1)} KiB gzipped`);
+}
+
+/// From navigation to the first picture, with and without the browser's cache.
+async function firstFrames(context, url) {
+    for (const cached of [false, true]) {
+        const times = [];
+        for (let run = 0; run < loads; ++run) {
+            const page = await context.newPage();
+            const cdp = await context.newCDPSession(page);
+            await cdp.send('Network.setCacheDisabled', {cacheDisabled: !cached});
+            await page.goto(url);
+            await untilReady(page);
+            times.push(await page.evaluate(() => window.bigdeal.firstFrameMs));
+            await page.close();
+        }
+        console.log(`navigation to first picture, ${cached ? 'cached' : 'uncached'}: ${summary(times, 'ms')}`);
+    }
+}
+
+/// From the key's event to the picture put into the canvas, and to the next frame that the
+/// browser paints, while a name is typed.
+async function keyToPicture(context, url) {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+        window.keyTimes = [];
+        window.addEventListener('keydown', (event) => {
+            const key = {event: event.timeStamp};
+            window.keyTimes.push(key);
+            // The page's own handler runs after this one and draws before the next frame.
+            requestAnimationFrame(() => {
+                key.picture = window.bigdeal.lastFrameMs;
+                key.painted = performance.now();
+            });
+        }, {capture: true});
+    });
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    await untilReady(page);
+    await press(cdp, characterStroke('a'));
+    await untilReady(page);
+    for (let i = 0; i < typedKeys; ++i) {
+        await press(cdp, characterStroke('abcdefghij'[i % 10]));
+        await untilReady(page);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+    }
+    const keys = (await page.evaluate(() => window.keyTimes)).slice(1);
+    console.log(`key to picture in the canvas: ${summary(keys.map((key) => key.picture - key.event), 'ms')}`);
+    console.log(`key to the next painted frame: ${summary(keys.map((key) => key.painted - key.event), 'ms')}`);
+    await page.close();
+}
+
+/// The processor time of the page's main thread and of all of Chromium's processes while
+/// the show waits at its first key-wait and at the first line input.
+async function idleUse(browser, context, url) {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const browserCdp = await browser.newBrowserCDPSession();
+    await cdp.send('Performance.enable');
+    const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+        .map((metric) => [metric.name, metric.value]));
+    const processes = async () => (await browserCdp.send('SystemInfo.getProcessInfo')).processInfo
+        .reduce((sum, process) => sum + process.cpuTime, 0);
+    const watch = async (what) => {
+        await delay(1000);
+        const [before, allBefore] = [await metrics(), await processes()];
+        await delay(idleSeconds * 1000);
+        const after = await metrics();
+        const main = after.TaskDuration - before.TaskDuration;
+        const script = after.ScriptDuration - before.ScriptDuration;
+        const all = (await processes()) - allBefore;
+        console.log(`${what} for ${idleSeconds} s: main thread busy ${(1000 * main).toFixed(1)} ms, ` +
+                    `of which script ${(1000 * script).toFixed(1)} ms; all of Chromium's processes ` +
+                    `${(1000 * all).toFixed(0)} ms of processor time`);
+    };
+    // What Chromium itself uses with an empty page, for comparison.
+    await page.goto('about:blank');
+    await watch('an empty page');
+    await page.goto(url);
+    for (const [wait, key] of [['key-wait', 'a'], ['line input', null]]) {
+        await untilReady(page);
+        await watch(`waiting at a ${wait}`);
+        if (key) {
+            await press(cdp, characterStroke(key));
+        }
+    }
+    await page.close();
+}
+
+downloadSizes();
+const server = await serveFolder(pageFolder);
+const browser = await openBrowser();
+try {
+    const url = `${server.url}?time=20:15:00.00`;
+    await firstFrames(browser.context, url);
+    await keyToPicture(browser.context, url);
+    await idleUse(browser.context.browser(), browser.context, url);
+} finally {
+    await browser.close();
+    await server.close();
+}
