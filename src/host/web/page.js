@@ -321,6 +321,10 @@ var bigdealPage = (function () {
     layout();
 
     Module.onRuntimeInitialized = play;
+    Module.onAbort = (reason) => {
+        host = 0;
+        say(`The show could not go on (${reason}).`, false);
+    };
 
     return {
         showPicture,
