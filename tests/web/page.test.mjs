@@ -92,7 +92,7 @@ test('a browser without WebAssembly gets one sentence instead of a blank picture
     try {
         assert.match(await page.locator('#notice-text').textContent(), /^Big Deal needs a browser with WebAssembly;[^.]*\.$/);
         assert.ok(await page.locator('#notice').isVisible());
-        assert.ok(!(await page.locator('#screen').isVisible()));
+        assert.ok(!(await page.locator('#stage').isVisible()));
         assert.equal(await page.evaluate(() => typeof window.bigdeal), 'undefined', 'the show was never loaded');
         assert.deepEqual(session.errors, []);
     } finally {

@@ -274,10 +274,16 @@ var bigdealPage = (function () {
 
     // ---- The show ----
 
+    /// A line below the picture; the picture makes room for it. Full screen ends, as a
+    /// window closes at the end of the show, so that the line is seen.
     function say(text, offerAgain) {
         noticeText.textContent = text;
         again.hidden = !offerAgain;
         notice.hidden = false;
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(() => {});
+        }
+        layout();
         if (offerAgain) {
             again.focus();
         }
@@ -301,6 +307,7 @@ var bigdealPage = (function () {
 
     function play() {
         notice.hidden = true;
+        layout();
         Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false});
         input.focus();
         const time = new URLSearchParams(location.search).get('time') || '';
