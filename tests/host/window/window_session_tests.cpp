@@ -22,9 +22,9 @@
 
 #include "end_limits.h"
 #include "host/Cp437.h"
-#include "host/replay/ReplayFormat.h"
 #include "host/window/PictureGeometry.h"
 #include "picture_match.h"
+#include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
 #include "virtual_display.h"
 
@@ -334,22 +334,6 @@ class WindowSession : public ::testing::Test {
             }
             last = std::move(shown);
         }
-    }
-
-    /// The keys in the record so far.
-    static std::size_t keysRecorded(const std::filesystem::path& record) {
-        std::string bytes = readFile(record);
-        std::size_t start = bytes.find("\nkeys\n");
-        if (start == std::string::npos) {
-            return 0;
-        }
-        ReplayKeyDecoder decoder;
-        decoder.feed(std::string_view(bytes).substr(start + 6));
-        std::size_t keys = 0;
-        while (decoder.hasEntry()) {
-            keys += decoder.takeEntry().kind == ReplayEntry::Kind::Key ? 1u : 0u;
-        }
-        return keys;
     }
 
     std::unique_ptr<VirtualDisplay> display_;
