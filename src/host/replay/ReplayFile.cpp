@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/StdinKeys.h"
+
 namespace bigdeal {
 
 namespace {
@@ -70,13 +72,14 @@ std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, st
         ::close(fd);
         return std::nullopt;
     }
-    ReplayFile replay(fd, reading.header);
+    ReplayFile replay(fd, path, reading.header);
     replay.decoder_.feed(std::string_view(start).substr(reading.length));
     return replay;
 }
 
 ReplayFile::ReplayFile(ReplayFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
       header_(other.header_),
       decoder_(std::move(other.decoder_)),
       ended_(other.ended_) {}
@@ -87,6 +90,7 @@ ReplayFile& ReplayFile::operator=(ReplayFile&& other) noexcept {
             ::close(fd_);
         }
         fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
         header_ = other.header_;
         decoder_ = std::move(other.decoder_);
         ended_ = other.ended_;
@@ -106,9 +110,15 @@ ReplayEntry ReplayFile::next() {
         const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
         if (got > 0) {
             decoder_.feed({buffer.data(), static_cast<std::size_t>(got)});
-        } else if (got == 0 || errno != EINTR) {
+        } else if (got == 0) {
             ended_ = true;
             decoder_.finish();
+        } else if (errno != EINTR) {
+            // A failure must not pass for the end of the game.
+            const int readErrno = errno;
+            ended_ = true;
+            throw KeyReadError("cannot read the keys from the replay " + path_.string() + ": " +
+                               std::strerror(readErrno));
         }
     }
     return decoder_.hasEntry() ? decoder_.takeEntry() : ReplayEntry{};

@@ -21,13 +21,16 @@ class ReplayFile {
 
     const ReplayHeader& header() const { return header_; }
 
-    /// The next key or mark; End from the end of the file on (or a failed read).
+    /// The next key or mark; End from the end of the file on. Throws KeyReadError when a read
+    /// fails.
     ReplayEntry next();
 
   private:
-    ReplayFile(int fd, const ReplayHeader& header) : fd_(fd), header_(header) {}
+    ReplayFile(int fd, std::filesystem::path path, const ReplayHeader& header)
+        : fd_(fd), path_(std::move(path)), header_(header) {}
 
     int fd_ = -1;
+    std::filesystem::path path_;
     ReplayHeader header_;
     ReplayKeyDecoder decoder_;
     bool ended_ = false;
