@@ -34,11 +34,13 @@ std::string gameTime(const fs::path& game) {
     return time;
 }
 
-/// The text dumps of a folder, in order.
+/// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt") {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".txt" && !stem.empty() &&
+            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; })) {
             files.push_back(entry.path());
         }
     }
