@@ -8,13 +8,13 @@ ReplayHeader RecordingHost::headerFor(const Host& host) {
 
 RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
                              const ReplayHeader& header)
-    : inner_(std::move(inner)), file_(std::move(file)) {
+    : ForwardingHost(std::move(inner)), file_(std::move(file)) {
     // The show reads the clock once, later; the record must hold what it will read.
     fixClock(header.time);
 }
 
 KeyInput RecordingHost::pollKey() {
-    KeyInput key = inner_->pollKey();
+    KeyInput key = inner().pollKey();
     if (key.kind == KeyInput::Kind::None) {
         file_.append(emptyQueueMark());
     }
@@ -22,7 +22,7 @@ KeyInput RecordingHost::pollKey() {
 }
 
 KeyInput RecordingHost::waitKey() {
-    return taken(inner_->waitKey());
+    return taken(inner().waitKey());
 }
 
 KeyInput RecordingHost::taken(KeyInput key) {

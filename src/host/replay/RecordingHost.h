@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "host/Host.h"
+#include "host/replay/ForwardingHost.h"
 #include "host/replay/RecordFile.h"
 #include "host/replay/ReplayFormat.h"
 
 namespace bigdeal {
 
-class RecordingHost : public Host {
+class RecordingHost : public ForwardingHost {
   public:
     /// The header of a record of a game played on `host`: its clock read now, whether a person
     /// plays at it.
@@ -21,21 +21,13 @@ class RecordingHost : public Host {
     /// Records into `file`, whose header is `header`; the clock reads the header's time.
     RecordingHost(std::unique_ptr<Host> inner, RecordFile file, const ReplayHeader& header);
 
-    void present(const Frame& frame) override { inner_->present(frame); }
-    bool wantsEditFrames() const override { return inner_->wantsEditFrames(); }
-    bool wantsCellReadings() const override { return inner_->wantsCellReadings(); }
     KeyInput pollKey() override;
     KeyInput waitKey() override;
-    void discardTypedAhead() override { inner_->discardTypedAhead(); }
-    void bell() override { inner_->bell(); }
-    bool isInteractive() const override { return inner_->isInteractive(); }
-    void restore() override { inner_->restore(); }
 
   private:
     /// Writes the key down before the console sees it.
     KeyInput taken(KeyInput key);
 
-    std::unique_ptr<Host> inner_;
     RecordFile file_;
 };
 

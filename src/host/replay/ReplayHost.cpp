@@ -29,7 +29,7 @@ bool endsReplay(std::string_view keyText) {
 }  // namespace
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay)
-    : inner_(std::move(inner)), replay_(std::move(replay)) {
+    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {
     fixClock(replay_.header().time);
 }
 
@@ -40,18 +40,18 @@ ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay, GlyphRows
 
 void ReplayHost::present(const Frame& frame) {
     if (!note_) {
-        inner_->present(frame);
+        inner().present(frame);
         return;
     }
     if (frame.wait == WaitKind::End && !viewerLeft_) {
         // The last screen stays, said to be the end of a replay, until the person is done
         // with it: the window or terminal would otherwise close the moment the keys ran out.
-        inner_->present(note_->compose(frame, kEndNote));
-        inner_->waitKey();
+        inner().present(note_->compose(frame, kEndNote));
+        inner().waitKey();
         return;
     }
     waitShown_ = waitShown_ || frame.wait == WaitKind::Key || frame.wait == WaitKind::Line;
-    inner_->present(note_->compose(frame, kNote));
+    inner().present(note_->compose(frame, kNote));
 }
 
 KeyInput ReplayHost::pollKey() {
@@ -85,7 +85,7 @@ bool ReplayHost::showForAMoment() {
     const auto deadline = Clock::now() + (waitShown_ ? kWaitShown : kKeyShown);
     waitShown_ = false;
     for (;;) {
-        const KeyInput key = inner_->pollKey();
+        const KeyInput key = inner().pollKey();
         if (key.kind == KeyInput::Kind::End ||
             (key.kind == KeyInput::Kind::Key && endsReplay(key.text))) {
             viewerLeft_ = true;

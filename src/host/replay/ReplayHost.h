@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "host/Host.h"
+#include "host/replay/ForwardingHost.h"
 #include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayNote.h"
 
 namespace bigdeal {
 
-class ReplayHost : public Host {
+class ReplayHost : public ForwardingHost {
   public:
     /// At full speed, the screens unchanged: for scripts and tests.
     ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay);
@@ -21,23 +21,17 @@ class ReplayHost : public Host {
     ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay, GlyphRows glyphs);
 
     void present(const Frame& frame) override;
-    bool wantsEditFrames() const override { return inner_->wantsEditFrames(); }
-    bool wantsCellReadings() const override { return inner_->wantsCellReadings(); }
     KeyInput pollKey() override;
     KeyInput waitKey() override;
-    void discardTypedAhead() override { inner_->discardTypedAhead(); }
-    void bell() override { inner_->bell(); }
     /// As it was where the game was recorded: a break asks for a key only after a game that a
     /// person played at a console.
     bool isInteractive() const override { return replay_.header().interactive; }
-    void restore() override { inner_->restore(); }
 
   private:
     /// Leaves the screen as it is for a moment, or until the person watching presses a key;
     /// false when they end the replay.
     bool showForAMoment();
 
-    std::unique_ptr<Host> inner_;
     ReplayFile replay_;
     std::optional<NotedFrame> note_;  ///< only while a person watches
     bool waitShown_ = false;          ///< a key or line wait was shown since the last key
