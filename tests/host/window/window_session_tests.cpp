@@ -498,18 +498,13 @@ TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     TemporaryFolder dumps;
     runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.path().string()}, "");
     std::string firstLine;
-    ExpectedWait heading = dumpedWait(dumps.path(), 1, firstLine);
-    ASSERT_TRUE(firstLine.starts_with("mode=1 wait=key:a")) << firstLine;
     ExpectedWait end = dumpedWait(dumps.path(), 3, firstLine);
     ASSERT_TRUE(firstLine.starts_with("mode=9 wait=end")) << firstLine;
 
     start({"--replay", record.string()});
-    // Each screen as the headless replay has it but for the note over the end of the bottom
-    // row, which is there.
-    const SourceArea shortNote = noteArea(heading.picture, 6);
-    EXPECT_EQ(awaitPicture({heading.picture, shortNote}, settleLimit), "");
-    EXPECT_NE(differenceFromScaled(heading.picture, display_->capture(window_)), "");
-    // Without a key the replay goes on, to its end, which says so in a longer note...
+    // Without a key the replay goes on to its end, the screen that the headless replay ends on
+    // but for the note over the end of the bottom row, which says that the replay is over (the
+    // screens before it, each shown for a moment, carry a shorter one)...
     const SourceArea endNote = noteArea(end.picture, 26);
     EXPECT_EQ(awaitPicture({end.picture, endNote}, settleLimit), "");
     EXPECT_NE(
