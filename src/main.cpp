@@ -13,7 +13,10 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "console/Font.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/replay/RecordingHost.h"
+#include "host/replay/ReplayHost.h"
 #include "host/terminal/TerminalHost.h"
 #include "host/window/DesktopPresence.h"
 #include "host/window/WindowHost.h"
@@ -25,11 +28,15 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
+    "               [--record FILE | --replay FILE]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
     "  --time T      the clock reads the time of day T (it seeds the game)\n"
     "  --dump DIR    with --headless: write the screen at every wait into DIR\n"
+    "  --record FILE write the game into FILE as it goes, to be replayed\n"
+    "  --replay FILE play the game recorded in FILE again: at full speed with --headless,\n"
+    "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -42,6 +49,8 @@ struct Options {
     HostChoice host = HostChoice::Automatic;
     std::optional<TimeOfDay> time;
     std::optional<std::string> dumpFolder;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -96,12 +105,22 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (argument == "--dump") {
             options.dumpFolder = std::string(value());
+        } else if (argument == "--record") {
+            options.recordFile = std::string(value());
+        } else if (argument == "--replay") {
+            options.replayFile = std::string(value());
         } else {
             usageError("unknown option '" + std::string(argument) + "'");
         }
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
+    }
+    if (options.recordFile && options.replayFile) {
+        usageError("choose only one of --record and --replay");
+    }
+    if (options.replayFile && options.time) {
+        usageError("--replay plays at the time of day it was recorded at, without --time");
     }
     return options;
 }
@@ -154,6 +173,46 @@ std::unique_ptr<Host> openHost(const Options& options) {
                 "; --headless plays from standard input");
 }
 
+/// The replay to play, read and checked, and the record checked for being writable, before
+/// anything is shown; exit 2 when either is unusable.
+std::optional<ReplayFile> openReplayFiles(const Options& options) {
+    std::string error;
+    std::optional<ReplayFile> replay;
+    if (options.replayFile) {
+        replay = ReplayFile::open(*options.replayFile, error);
+        if (!replay) {
+            fail(2, error);
+        }
+    }
+    if (options.recordFile && !RecordFile::check(*options.recordFile, error)) {
+        fail(2, error);
+    }
+    return replay;
+}
+
+/// The host that the console talks to: the chosen one, playing the replay or recording.
+std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
+                               std::optional<ReplayFile> replay) {
+    if (replay && options.host == HostChoice::Headless) {
+        return std::make_unique<ReplayHost>(std::move(host), std::move(*replay));
+    }
+    if (replay) {
+        return std::make_unique<ReplayHost>(std::move(host), std::move(*replay), &glyphRows);
+    }
+    if (options.recordFile) {
+        const ReplayHeader header = RecordingHost::headerFor(*host);
+        std::string error;
+        std::optional<RecordFile> file =
+            RecordFile::create(*options.recordFile, formatHeader(header), error);
+        if (!file) {
+            host->restore();
+            fail(2, error);
+        }
+        return std::make_unique<RecordingHost>(std::move(host), std::move(*file), header);
+    }
+    return host;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,10 +220,12 @@ int main(int argc, char** argv) {
     // reported like any other failed write, instead of killing the program with no word.
     std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv);
-    const std::unique_ptr<Host> host = openHost(options);
+    std::optional<ReplayFile> replay = openReplayFiles(options);
+    std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
         host->fixClock(*options.time);
     }
+    host = wrapHost(std::move(host), options, std::move(replay));
     Console console{*host};
     ShowState state;
     try {
@@ -181,6 +242,9 @@ int main(int argc, char** argv) {
     } catch (const KeyReadError& error) {
         host->restore();
         fail(1, error.what());
+    } catch (const RecordError& error) {
+        host->restore();
+        fail(2, error.what());
     } catch (const std::exception& error) {
         host->restore();
         fail(1, std::string("internal error: ") + error.what());

@@ -10,10 +10,6 @@
 
 namespace bigdeal {
 
-namespace {
-
-/// A new hidden file beside `path`, made with O_EXCL under a name no other file has (a leftover
-/// of an earlier run with the same process id included), with the mode a new file gets.
 int createTemporarySibling(const std::filesystem::path& path, std::string& name) {
     name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -38,8 +34,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error) {

@@ -15,4 +15,13 @@ namespace bigdeal {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 
+/// A new hidden file beside `path`, made with O_EXCL under a name no other file has (a leftover
+/// of an earlier run with the same process id included), with the mode a new file gets; its
+/// name in `name`. −1 on failure (errno tells why).
+int createTemporarySibling(const std::filesystem::path& path, std::string& name);
+
+/// Writes all the bytes to the descriptor, going on after interrupted writes; false when a
+/// write fails (errno tells why).
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace bigdeal

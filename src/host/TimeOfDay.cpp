@@ -1,6 +1,7 @@
 #include "host/TimeOfDay.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace bigdeal {
@@ -70,6 +71,13 @@ std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
         return std::nullopt;
     }
     return time;
+}
+
+std::string formatTimeOfDay(TimeOfDay time) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds,
+                  time.hundredths);
+    return text;
 }
 
 }  // namespace bigdeal

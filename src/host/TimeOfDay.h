@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace bigdeal {
@@ -19,5 +20,8 @@ TimeOfDay localTimeOfDay();
 
 /// Parses "HH:MM:SS.cc" (the hundredths may be left out); nullopt when it is not a time of day.
 std::optional<TimeOfDay> parseTimeOfDay(std::string_view text);
+
+/// The time as "HH:MM:SS.cc", the form that parseTimeOfDay reads.
+std::string formatTimeOfDay(TimeOfDay time);
 
 }  // namespace bigdeal

@@ -1,6 +1,7 @@
 // The golden games: each game's key script runs through the built program at the game's time
-// of day, and every screen the program waited on must read exactly as recorded and show
-// exactly the recorded pixels: mode, size, palette and every pixel's colour number.
+// of day, or its replay is played, and every screen the program waited on must read exactly
+// as recorded and show exactly the recorded pixels: mode, size, palette and every pixel's colour
+// number.
 //
 // BIGDEAL_UPDATE_GOLDEN=1 records the screens of the games that run instead (README.md).
 #include <gtest/gtest.h>
@@ -209,6 +210,11 @@ struct PlayedGame {
 
 void play(const std::string& game, PlayedGame& played) {
     const fs::path folder = kGames / game;
+    if (fs::exists(folder / "replay")) {
+        played.result = runBigdeal(
+            {"--headless", "--replay", folder / "replay", "--dump", played.dumps.path()}, "");
+        return;
+    }
     std::string time = readFile(folder / "time");
     time.erase(time.find_last_not_of("\r\n") + 1);
     played.result = runBigdeal({"--headless", "--time", time, "--dump", played.dumps.path()},

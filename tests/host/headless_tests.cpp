@@ -132,6 +132,13 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         {{"--headless", "--window"}, 2, "choose only one"},
         {{"--dump", "dumps"}, 2, "--dump works with --headless only"},
         {{"--terminal", "--dump", "dumps"}, 2, "--dump works with --headless only"},
+        {{"--headless", "--record", "a.replay", "--replay", "a.replay"},
+         2,
+         "choose only one of --record and --replay"},
+        {{"--headless", "--replay", "a.replay", "--time", "12:00:00.00"},
+         2,
+         "--replay plays at the time of day it was recorded at"},
+        {{"--headless", "--record"}, 2, "--record needs a value"},
     };
     for (const Case& c : cases) {
         const auto result = runBigdeal(c.arguments, "");

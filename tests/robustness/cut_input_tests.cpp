@@ -1,5 +1,5 @@
-// Every golden game with its keys cut after every byte: each run ends normally, quickly, and
-// its last screen is the end of the program.
+// Every golden game with its keys cut after every byte (a replay's behind its header): each run
+// ends normally, quickly, and its last screen is the end of the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,15 +27,23 @@ struct Game {
     std::string name;
     std::string keys;
     std::string time;
+    std::string replayHeader;  ///< for a game kept as a replay, whose keys follow it
 };
 
 std::vector<Game> goldenGames() {
     std::vector<Game> games;
     for (const auto& entry :
          fs::directory_iterator(fs::path(BIGDEAL_TEST_DIR) / "golden" / "games")) {
+        const std::string name = entry.path().filename().string();
+        if (fs::exists(entry.path() / "replay")) {
+            const std::string replay = readFile(entry.path() / "replay");
+            const std::size_t keys = replay.find("\nkeys\n") + 6;
+            games.push_back({name, replay.substr(keys), "", replay.substr(0, keys)});
+            continue;
+        }
         std::string time = readFile(entry.path() / "time");
         time.erase(time.find_last_not_of(" \n") + 1);
-        games.push_back({entry.path().filename().string(), readFile(entry.path() / "keys"), time});
+        games.push_back({name, readFile(entry.path() / "keys"), time, ""});
     }
     std::ranges::sort(games, {}, &Game::name);
     return games;
@@ -75,9 +83,14 @@ TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
         for (std::size_t i = next++; i < runs.size(); i = next++) {
             const Run& run = runs[i];
             TemporaryFolder dumps;
-            const auto result = runBigdeal(
-                {"--headless", "--time", run.game->time, "--dump", dumps.path().string()},
-                run.game->keys.substr(0, run.length), kRunLimit);
+            const Game& game = *run.game;
+            const std::string cut = game.keys.substr(0, run.length);
+            const auto result =
+                game.replayHeader.empty()
+                    ? runBigdeal({"--headless", "--time", game.time, "--dump", dumps.path()}, cut,
+                                 kRunLimit)
+                    : runBigdeal({"--headless", "--replay", "/dev/stdin", "--dump", dumps.path()},
+                                 game.replayHeader + cut, kRunLimit);
             const std::string header = lastHeader(dumps.path());
             if (result.timedOut || result.exitStatus != 0 ||
                 header.find(" wait=end ") == std::string::npos) {

@@ -1,5 +1,7 @@
 // The program played in a tmux pane with the terminal host: it shows what the headless host
-// shows for the same keys, and every way out leaves the terminal's settings as they were.
+// shows for the same keys, and every way out leaves the terminal's settings as they were; a
+// game recorded there replays headless to the screens that were seen, and a replay watched
+// there goes on by itself under a note and waits at its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include "EndLimit.h"
 #include "TmuxPane.h"
 #include "host/Cp437.h"
+#include "support/RecordedKeys.h"
 
 namespace bigdeal {
 namespace {
@@ -37,12 +40,8 @@ std::u32string toCharacters(const std::string& utf8) {
     return characters;
 }
 
-/// The headless host's dumps for the key script, in order.
-std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys) {
-    const std::filesystem::path script = folder / "script";
-    const std::filesystem::path dumps = folder / "dumps";
-    std::ofstream(script, std::ios::binary) << keys;
-    runCommand({kBinary, "--headless", "--time", kTime, "--dump", dumps.string()}, script);
+/// The dumps in the folder, in order.
+std::vector<Dump> readDumps(const std::filesystem::path& dumps) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dumps)) {
         if (entry.path().extension() == ".txt") {
@@ -62,6 +61,30 @@ std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::
         result.push_back(dump);
     }
     return result;
+}
+
+/// The headless host's dumps for the key script, in order.
+std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys) {
+    const std::filesystem::path script = folder / "script";
+    const std::filesystem::path dumps = folder / "dumps";
+    std::ofstream(script, std::ios::binary) << keys;
+    runCommand({kBinary, "--headless", "--time", kTime, "--dump", dumps.string()}, script);
+    return readDumps(dumps);
+}
+
+/// The headless replay's dumps of a record, in order.
+std::vector<Dump> replayDumps(const std::filesystem::path& folder,
+                              const std::filesystem::path& record) {
+    const std::filesystem::path dumps = folder / "replay-dumps";
+    runCommand({kBinary, "--headless", "--replay", record.string(), "--dump", dumps.string()});
+    return readDumps(dumps);
+}
+
+/// The dump with a watched replay's note over the end of its bottom row.
+Dump withNote(Dump dump, const std::string& note) {
+    std::string& bottom = dump.rows.back();
+    bottom.replace(bottom.size() - note.size() - 2, note.size() + 2, " " + note + " ");
+    return dump;
 }
 
 /// The first dump whose header starts with the text; fails the test when there is none.
@@ -142,11 +165,20 @@ class TerminalPlay : public ::testing::Test {
         }
     }
 
+    /// A program that a failed test left running is killed, and gone before the next test.
+    void TearDown() override {
+        if (pid_ > 0 && std::string(" Z").find(processState()) == std::string::npos) {
+            ::kill(pid_, SIGKILL);
+            waitForProcessState(" Z");
+        }
+    }
+
     /// Starts the program in the pane as a job of a shell with job control, as a person
     /// would; `prefix` runs in the program's own shell before it. The shell brings a stopped
     /// program back to the foreground when the file "resume" appears.
     void startProgram(const std::string& prefix = "", const std::string& redirect = "",
-                      const std::string& colorTerm = "truecolor") {
+                      const std::string& colorTerm = "truecolor",
+                      const std::string& options = std::string(" --time ") + kTime) {
         const std::string folder = pane_.folder().string();
         std::string script;
         script += "ulimit -c 0\n";
@@ -154,7 +186,7 @@ class TerminalPlay : public ::testing::Test {
         script += colorTerm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorTerm + "\n";
         script += "stty -g > " + folder + "/before\n";
         script += "sh -c '" + prefix + "echo $$ > " + folder + "/pid; exec " + kBinary +
-                  " --terminal --time " + kTime + redirect + "'\n";
+                  " --terminal" + options + redirect + "'\n";
         script += "status=$?\n";
         script += "while [ -n \"$(jobs -s)\" ]; do\n";
         script += "  while [ ! -e " + folder + "/resume ]; do sleep 0.02; done\n";
@@ -216,8 +248,12 @@ class TerminalPlay : public ::testing::Test {
         ASSERT_TRUE(pane_.waitForText("*Unterbrochen*")) << joined(pane_.screen());
         ASSERT_TRUE(pane_.waitForText("Beliebige Taste zum Fortsetzen dr\u00fccken"))
             << joined(pane_.screen());
-        // Keys typed before the program empties the keyboard queue are lost, so the key
-        // is typed until the program ends.
+        endWithAKey();
+    }
+
+    /// Answers the key request after a break. Keys typed before the program empties the
+    /// keyboard queue are lost, so the key is typed until the program ends.
+    void endWithAKey() {
         std::string status;
         for (int attempt = 0; attempt < 25 && status.empty(); ++attempt) {
             pane_.typeText("x");
@@ -226,9 +262,104 @@ class TerminalPlay : public ::testing::Test {
         EXPECT_EQ(status, "0\n");
     }
 
+    /// The screen once the record holds `keys` keys and the pane has settled: the wait that
+    /// the program went on to.
+    std::vector<std::string> seenOnceRecorded(const std::filesystem::path& record,
+                                              std::size_t keys) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (testing::keysRecorded(record) < keys &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::vector<std::string> last = pane_.screen();
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            std::vector<std::string> shown = pane_.screen();
+            if (shown == last || std::chrono::steady_clock::now() >= deadline) {
+                return shown;
+            }
+            last = std::move(shown);
+        }
+    }
+
     TmuxPane pane_;
     int pid_ = 0;
 };
+
+TEST_F(TerminalPlay, AGameRecordedInTheTerminalReplaysHeadlessToTheScreensThatWereSeen) {
+    const std::filesystem::path record = pane_.folder() / "game.replay";
+    startProgram("", "", "truecolor",
+                 std::string(" --time ") + kTime + " --record " + record.string());
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    std::vector<std::vector<std::string>> seen{seenOnceRecorded(record, 0)};
+    // The heading's key, a name typed as one burst, a box typed key by key.
+    pane_.typeText("a");
+    seen.push_back(seenOnceRecorded(record, 1));
+    pane_.typeText("J\u00fcrgen");
+    pane_.sendKeys({"Enter"});
+    seen.push_back(seenOnceRecorded(record, 8));
+    pane_.typeText("1");
+    seenOnceRecorded(record, 9);
+    pane_.sendKeys({"Enter"});
+    seen.push_back(seenOnceRecorded(record, 10));
+    // A break in the second box question, and the key it asks for.
+    pane_.sendKeys({"C-c"});
+    seen.push_back(seenOnceRecorded(record, 11));
+    endWithAKey();
+    expectSettingsAsFound();
+
+    const std::vector<Dump> dumps = replayDumps(pane_.folder(), record);
+    ASSERT_EQ(dumps.size(), seen.size() + 1) << "a screen for every wait, then the end";
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(showsDump(seen[i], dumps[i]))
+            << "screen " << i + 1 << " " << dumps[i].header << "\n"
+            << joined(seen[i]);
+    }
+    EXPECT_TRUE(dumps.back().header.starts_with("mode=9 wait=end")) << dumps.back().header;
+}
+
+/// A short game recorded headless, the heading's "a" and the name begun, and its screens.
+struct ShortRecord {
+    std::filesystem::path record;
+    Dump heading;
+    Dump end;
+};
+
+ShortRecord shortRecord(const std::filesystem::path& folder) {
+    ShortRecord made{folder / "game.replay", {}, {}};
+    std::ofstream(folder / "keys") << "aJo";
+    runCommand({kBinary, "--headless", "--time", kTime, "--record", made.record.string()},
+               folder / "keys");
+    const std::vector<Dump> dumps = replayDumps(folder, made.record);
+    made.heading = firstDump(dumps, "mode=1 wait=key:a");
+    made.end = firstDump(dumps, "mode=9 wait=end");
+    return made;
+}
+
+TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
+    const ShortRecord made = shortRecord(pane_.folder());
+    startProgram("", "", "truecolor", " --replay " + made.record.string());
+    ASSERT_TRUE(waitForDump(withNote(made.heading, "REPLAY"))) << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForScreen(
+        [&](const std::vector<std::string>& screen) {
+            return showsDump(screen, withNote(made.end, "END OF REPLAY: PRESS A KEY"));
+        },
+        std::chrono::seconds(10)))
+        << joined(pane_.screen());
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "");
+    pane_.typeText("x");
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
+    const ShortRecord made = shortRecord(pane_.folder());
+    startProgram("", "", "truecolor", " --replay " + made.record.string());
+    ASSERT_TRUE(waitForDump(withNote(made.heading, "REPLAY"))) << joined(pane_.screen());
+    pane_.sendKeys({"C-c"});
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "0\n");
+    expectSettingsAsFound();
+}
 
 TEST_F(TerminalPlay, ShowsWhatTheHeadlessHostShowsForTheSameKeys) {
     const std::vector<Dump> dumps = headlessDumps(pane_.folder(), "aHans");

@@ -2,7 +2,9 @@
 // the headless dump of the same keys, scaled, in full screen too and whatever the window is
 // resized to; the window keeps within its size limits; closing the window, a signal and the end
 // of the show all end it at once with status 0; a key-wait leaves the processor idle; a bell
-// without a sound card is silent.
+// without a sound card is silent; a game recorded in the window replays headless to the screens
+// that were seen, and a replay watched in the window goes on by itself under a note and waits at
+// its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +24,7 @@
 #include "host/Cp437.h"
 #include "host/window/PictureGeometry.h"
 #include "picture_match.h"
+#include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
 #include "virtual_display.h"
 
@@ -40,9 +43,10 @@ constexpr milliseconds settleLimit{10000};
 /// The bigdeal program started in a window; killed if a test leaves it running.
 class WindowProgram {
   public:
-    WindowProgram(const std::vector<std::string>& environment,
-                  const std::filesystem::path& folder) {
-        std::vector<std::string> words{BIGDEAL_BINARY, "--window", "--time", fixedTime};
+    WindowProgram(const std::vector<std::string>& environment, const std::filesystem::path& folder,
+                  const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{BIGDEAL_BINARY, "--window"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
             argv.push_back(word.data());
@@ -181,8 +185,8 @@ class WindowSession : public ::testing::Test {
         environment_ = environmentWith(all);
     }
 
-    void start() {
-        program_ = std::make_unique<WindowProgram>(environment_, folder_.path());
+    void start(const std::vector<std::string>& arguments = {"--time", fixedTime}) {
+        program_ = std::make_unique<WindowProgram>(environment_, folder_.path(), arguments);
         auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit.count()));
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
@@ -199,6 +203,19 @@ class WindowSession : public ::testing::Test {
         EXPECT_TRUE(display_->awaitGone(window_, left(windowGoneLimit)))
             << "the window is still there a second later";
         EXPECT_EQ(program_->exitWithin(left(exitLimit)), 0);
+    }
+
+    /// The break asks for any key after a short pause that drops the keys typed before it; a
+    /// loaded machine may stretch the pause, so a key is pressed until one is taken. True when
+    /// the window went.
+    bool pressKeysUntilGone() {
+        bool gone = false;
+        for (int attempt = 0; attempt < 10 && !gone; ++attempt) {
+            std::this_thread::sleep_for(milliseconds(300));
+            runTool({"xdotool", "key", "x"}, environment_);
+            gone = display_->awaitGone(window_, milliseconds(300));
+        }
+        return gone;
     }
 
     void type(const Step& step) {
@@ -264,23 +281,11 @@ class WindowSession : public ::testing::Test {
         runBigdeal({"--headless", "--time", fixedTime, "--dump", dumps.path().string()}, script);
         std::vector<ExpectedWait> waits;
         for (int number = 1; number <= static_cast<int>(steps.size()); ++number) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d", number);
-            std::string description = readFile(dumps.path() / (std::string(name) + ".txt"));
-            std::string firstLine = description.substr(0, description.find('\n'));
+            std::string firstLine;
+            ExpectedWait wait = dumpedWait(dumps.path(), number, firstLine);
             bool end = firstLine.find("wait=end") != std::string::npos;
             if (firstLine.empty() || (end && !untilEnd)) {
                 break;
-            }
-            ExpectedWait wait{readPng(dumps.path() / (std::string(name) + ".png")), {}};
-            int row = 0;
-            int column = 0;
-            bool line = firstLine.find("wait=line") != std::string::npos;
-            if ((line || end) && std::sscanf(firstLine.c_str() + firstLine.find("cursor="),
-                                             "cursor=%d,%d", &row, &column) == 2) {
-                int cellHeight = wait.picture.height / 25;
-                wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
-                wait.cursorDrawn = line;
             }
             waits.push_back(std::move(wait));
             if (end) {
@@ -288,6 +293,47 @@ class WindowSession : public ::testing::Test {
             }
         }
         return waits;
+    }
+
+    /// The headless dump `number` in the folder as a wait the window must show, and the first
+    /// line of its text ("" when there is no such dump).
+    static ExpectedWait dumpedWait(const std::filesystem::path& folder, int number,
+                                   std::string& firstLine) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d", number);
+        std::string description = readFile(folder / (std::string(name) + ".txt"));
+        firstLine = description.substr(0, description.find('\n'));
+        ExpectedWait wait{readPng(folder / (std::string(name) + ".png")), {}};
+        int row = 0;
+        int column = 0;
+        bool line = firstLine.find("wait=line") != std::string::npos;
+        bool end = firstLine.find("wait=end") != std::string::npos;
+        if ((line || end) && std::sscanf(firstLine.c_str() + firstLine.find("cursor="),
+                                         "cursor=%d,%d", &row, &column) == 2) {
+            int cellHeight = wait.picture.height / 25;
+            wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
+            wait.cursorDrawn = line;
+        }
+        return wait;
+    }
+
+    /// What the window shows once the record holds `keys` keys and the picture has settled:
+    /// the screen of the wait that the program went on to.
+    RgbPicture seenOnceRecorded(const std::filesystem::path& record, std::size_t keys) {
+        auto deadline = steady_clock::now() + settleLimit;
+        while (keysRecorded(record) < keys && steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        RgbPicture last = display_->capture(window_);
+        for (;;) {
+            std::this_thread::sleep_for(milliseconds(250));
+            RgbPicture shown = display_->capture(window_);
+            bool blank = std::ranges::all_of(shown.rgb, [](std::uint8_t c) { return c == 0; });
+            if ((shown.rgb == last.rgb && !blank) || steady_clock::now() >= deadline) {
+                return shown;
+            }
+            last = std::move(shown);
+        }
     }
 
     std::unique_ptr<VirtualDisplay> display_;
@@ -388,16 +434,87 @@ TEST_F(WindowSession, ABreakInTheLineEndsTheProgramAtTheNextKey) {
     type(firstSteps[1]);
     ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
     runTool({"xdotool", "key", "ctrl+c"}, environment_);
-    // The break asks for any key after a short pause that drops the keys typed before it; a
-    // loaded machine may stretch the pause, so a key is pressed until one is taken.
-    bool gone = false;
-    for (int attempt = 0; attempt < 10 && !gone; ++attempt) {
-        std::this_thread::sleep_for(milliseconds(300));
-        runTool({"xdotool", "key", "x"}, environment_);
-        gone = display_->awaitGone(window_, milliseconds(300));
-    }
-    EXPECT_TRUE(gone) << "no key ended the program";
+    EXPECT_TRUE(pressKeysUntilGone()) << "no key ended the program";
     EXPECT_EQ(program_->exitWithin(exitLimit), 0);
+}
+
+/// The number of characters of a UTF-8 text, each one key.
+std::size_t keyCount(const Step& step) {
+    std::size_t count = step.enter ? 1u : 0u;
+    for (char c : step.typed) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1u : 0u;
+    }
+    return count;
+}
+
+TEST_F(WindowSession, AGameRecordedInTheWindowReplaysHeadlessToTheScreensThatWereSeen) {
+    const std::filesystem::path record = folder_.path() / "game.replay";
+    start({"--time", fixedTime, "--record", record.string()});
+    std::vector<RgbPicture> seen;
+    std::size_t keys = 0;
+    for (const Step& step : firstSteps) {
+        type(step);
+        keys += keyCount(step);
+        seen.push_back(seenOnceRecorded(record, keys));
+    }
+    // A break in the second box question, and the key it asks for.
+    runTool({"xdotool", "key", "ctrl+c"}, environment_);
+    seen.push_back(seenOnceRecorded(record, keys + 1));
+    ASSERT_TRUE(pressKeysUntilGone()) << "no key ended the program";
+    EXPECT_EQ(program_->exitWithin(exitLimit), 0);
+
+    TemporaryFolder dumps;
+    auto replayed = runBigdeal(
+        {"--headless", "--replay", record.string(), "--dump", dumps.path().string()}, "");
+    ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        std::string firstLine;
+        ExpectedWait dumped = dumpedWait(dumps.path(), static_cast<int>(i) + 1, firstLine);
+        ASSERT_FALSE(firstLine.empty()) << "the replay has no screen " << i + 1;
+        EXPECT_EQ(differenceFromScaled(dumped.picture, seen[i], dumped.cursorCell), "")
+            << "screen " << i + 1 << ", " << firstLine;
+    }
+    // After the screens seen only the end, on the screen after the break.
+    std::string last;
+    dumpedWait(dumps.path(), static_cast<int>(seen.size()) + 1, last);
+    EXPECT_TRUE(last.starts_with("mode=9 wait=end")) << last;
+    dumpedWait(dumps.path(), static_cast<int>(seen.size()) + 2, last);
+    EXPECT_EQ(last, "");
+}
+
+/// The cells at the right end of the bottom text row that a note of `length` characters and a
+/// blank on either side covers.
+SourceArea noteArea(const RgbPicture& picture, int length) {
+    int cellHeight = picture.height / 25;
+    int width = 8 * (length + 2);
+    return {picture.width - width, 24 * cellHeight, width, cellHeight};
+}
+
+TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
+    const std::filesystem::path record = folder_.path() / "game.replay";
+    ASSERT_EQ(runBigdeal({"--headless", "--time", fixedTime, "--record", record.string()}, "aJo")
+                  .exitStatus,
+              0);
+    TemporaryFolder dumps;
+    runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.path().string()}, "");
+    std::string firstLine;
+    ExpectedWait end = dumpedWait(dumps.path(), 3, firstLine);
+    ASSERT_TRUE(firstLine.starts_with("mode=9 wait=end")) << firstLine;
+
+    start({"--replay", record.string()});
+    // Without a key the replay goes on to its end, the screen that the headless replay ends on
+    // but for the note over the end of the bottom row, which says that the replay is over (the
+    // screens before it, each shown for a moment, carry a shorter one)...
+    const SourceArea endNote = noteArea(end.picture, 26);
+    EXPECT_EQ(awaitPicture({end.picture, endNote}, settleLimit), "");
+    EXPECT_NE(
+        differenceFromScaled(end.picture, display_->capture(window_), noteArea(end.picture, 6)),
+        "");
+    // ...and stays until a key is pressed.
+    EXPECT_FALSE(program_->exitWithin(milliseconds(1000)));
+    auto asked = steady_clock::now();
+    runTool({"xdotool", "key", "x"}, environment_);
+    expectEndSince(asked);
 }
 
 class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};

@@ -1,0 +1,34 @@
+// A host that plays on another one and records the game as it goes: the clock reading that
+// seeds it and every key the console takes, with a mark wherever a poll finds no key waiting.
+// Keys pass through here and nowhere else on their way to the console, so the record holds
+// exactly what the console read, and in the same groups.
+#pragma once
+
+#include <memory>
+
+#include "host/replay/ForwardingHost.h"
+#include "host/replay/RecordFile.h"
+#include "host/replay/ReplayFormat.h"
+
+namespace bigdeal {
+
+class RecordingHost : public ForwardingHost {
+  public:
+    /// The header of a record of a game played on `host`: its clock read now, whether a person
+    /// plays at it.
+    static ReplayHeader headerFor(const Host& host);
+
+    /// Records into `file`, whose header is `header`; the clock reads the header's time.
+    RecordingHost(std::unique_ptr<Host> inner, RecordFile file, const ReplayHeader& header);
+
+    KeyInput pollKey() override;
+    KeyInput waitKey() override;
+
+  private:
+    /// Writes the key down before the console sees it.
+    KeyInput taken(KeyInput key);
+
+    RecordFile file_;
+};
+
+}  // namespace bigdeal

@@ -1,0 +1,39 @@
+// A replay opened for playing: its header read and checked, its keys read as they are needed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/replay/ReplayFormat.h"
+
+namespace bigdeal {
+
+class ReplayFile {
+  public:
+    /// Opens the replay and reads its header; nullopt and a one-line message when it cannot be
+    /// read or is no replay this program plays.
+    static std::optional<ReplayFile> open(const std::filesystem::path& path, std::string& error);
+
+    ReplayFile(ReplayFile&& other) noexcept;
+    ReplayFile& operator=(ReplayFile&& other) noexcept;
+    ~ReplayFile();
+
+    const ReplayHeader& header() const { return header_; }
+
+    /// The next key or mark; End from the end of the file on. Throws KeyReadError when a read
+    /// fails.
+    ReplayEntry next();
+
+  private:
+    ReplayFile(int fd, std::filesystem::path path, const ReplayHeader& header)
+        : fd_(fd), path_(std::move(path)), header_(header) {}
+
+    int fd_ = -1;
+    std::filesystem::path path_;
+    ReplayHeader header_;
+    ReplayKeyDecoder decoder_;
+    bool ended_ = false;
+};
+
+}  // namespace bigdeal

@@ -1,0 +1,150 @@
+#include "host/replay/ReplayFormat.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace bigdeal {
+
+namespace {
+
+constexpr std::string_view kFirstLineStart = "bigdeal replay ";
+constexpr std::string_view kTimeLineStart = "time ";
+constexpr std::string_view kInteractiveLine = "interactive yes";
+constexpr std::string_view kScriptLine = "interactive no";
+constexpr std::string_view kKeysLine = "keys";
+
+/// Enter is written as a line feed, so that typed lines stand on lines of their own; the key
+/// text of Ctrl+J, itself a line feed, therefore needs a form of its own. It and the mark of an
+/// empty queue take scan codes that no PC keyboard has.
+constexpr std::string_view kEmptyQueueMark{"\0\xff", 2};
+constexpr std::string_view kLineFeedKey{"\0\xfe", 2};
+/// Any other key text that no PC keyboard gives (a lone byte 0 at the end of a script, the
+/// scan codes above): the console treats every such key alike, as a key with no meaning.
+constexpr std::string_view kNoSuchKey{"\0\xfd", 2};
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// True when the bytes could be the start of a first line that was cut off.
+bool startsFirstLine(std::string_view bytes) {
+    if (bytes.size() <= kFirstLineStart.size()) {
+        return kFirstLineStart.starts_with(bytes);
+    }
+    return bytes.starts_with(kFirstLineStart) && isDigits(bytes.substr(kFirstLineStart.size()));
+}
+
+}  // namespace
+
+std::string formatHeader(const ReplayHeader& header) {
+    std::string text(kFirstLineStart);
+    text += std::to_string(kReplayVersion) + '\n';
+    text += std::string(kTimeLineStart) + formatTimeOfDay(header.time) + '\n';
+    text += std::string(header.interactive ? kInteractiveLine : kScriptLine) + '\n';
+    text += std::string(kKeysLine) + '\n';
+    return text;
+}
+
+HeaderReading readHeader(std::string_view bytes, bool wholeFile) {
+    HeaderReading reading;
+    std::size_t pos = 0;
+    auto nextLine = [&]() -> std::optional<std::string_view> {
+        const std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        return line;
+    };
+
+    const std::optional<std::string_view> first = nextLine();
+    if (!first) {
+        const bool cut = wholeFile && !bytes.empty() && startsFirstLine(bytes);
+        reading.status = cut ? HeaderReading::Status::CutShort : HeaderReading::Status::NotAReplay;
+        return reading;
+    }
+    if (!first->starts_with(kFirstLineStart) || !isDigits(first->substr(kFirstLineStart.size()))) {
+        reading.status = HeaderReading::Status::NotAReplay;
+        return reading;
+    }
+    const std::string_view version = first->substr(kFirstLineStart.size());
+    if (version != std::to_string(kReplayVersion)) {
+        reading.status = HeaderReading::Status::UnknownVersion;
+        reading.detail = version;
+        return reading;
+    }
+
+    struct ExpectedLine {
+        const char* wanted;  ///< how the message names the line
+        bool (*read)(std::string_view line, ReplayHeader& header);
+    };
+    static constexpr ExpectedLine kLines[] = {
+        {"\"time HH:MM:SS.cc\"",
+         [](std::string_view line, ReplayHeader& header) {
+             if (!line.starts_with(kTimeLineStart)) {
+                 return false;
+             }
+             const auto time = parseTimeOfDay(line.substr(kTimeLineStart.size()));
+             header.time = time.value_or(TimeOfDay{});
+             return time.has_value();
+         }},
+        {"\"interactive yes\" or \"interactive no\"",
+         [](std::string_view line, ReplayHeader& header) {
+             header.interactive = line == kInteractiveLine;
+             return line == kInteractiveLine || line == kScriptLine;
+         }},
+        {"\"keys\"", [](std::string_view line, ReplayHeader&) { return line == kKeysLine; }},
+    };
+    int number = 1;
+    for (const ExpectedLine& expected : kLines) {
+        ++number;
+        const std::optional<std::string_view> line = nextLine();
+        if (!line && wholeFile) {
+            reading.status = HeaderReading::Status::CutShort;
+            return reading;
+        }
+        if (!line || !expected.read(*line, reading.header)) {
+            reading.status = HeaderReading::Status::BadLine;
+            reading.detail = "line " + std::to_string(number) + " is not " + expected.wanted;
+            return reading;
+        }
+    }
+    reading.status = HeaderReading::Status::Complete;
+    reading.length = pos;
+    return reading;
+}
+
+std::string encodeKey(std::string_view keyText) {
+    if (keyText == "\r") {
+        return "\n";
+    }
+    if (keyText == "\n") {
+        return std::string(kLineFeedKey);
+    }
+    if (keyText.size() == 1 && keyText[0] != '\0') {
+        return std::string(keyText);
+    }
+    const bool scanKey = keyText.size() == 2 && keyText[0] == '\0';
+    if (scanKey && keyText != kEmptyQueueMark && keyText != kLineFeedKey) {
+        return std::string(keyText);
+    }
+    return std::string(kNoSuchKey);
+}
+
+std::string_view emptyQueueMark() {
+    return kEmptyQueueMark;
+}
+
+ReplayEntry ReplayKeyDecoder::takeEntry() {
+    std::string key = keys_.takeKey();
+    if (key == kEmptyQueueMark) {
+        return {ReplayEntry::Kind::EmptyQueue, {}};
+    }
+    if (key == kLineFeedKey) {
+        return {ReplayEntry::Kind::Key, "\n"};
+    }
+    return {ReplayEntry::Kind::Key, std::move(key)};
+}
+
+}  // namespace bigdeal

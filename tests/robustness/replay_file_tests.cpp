@@ -1,0 +1,258 @@
+// Records and replays as a user runs them: every golden game recorded and replayed gives its
+// screens again; a record cut short ends where it was cut, as the end of standard input does; a
+// file that is no replay, and a record that cannot be written, are refused with one line and
+// exit 2 before anything is shown; a record is never written through a link at its name.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "support/RunProgram.h"
+
+namespace bigdeal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runBigdeal;
+using testing::TemporaryFolder;
+
+const fs::path kGames = fs::path(BIGDEAL_TEST_DIR) / "golden" / "games";
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string gameTime(const fs::path& game) {
+    std::string time = readFile(game / "time");
+    time.erase(time.find_last_not_of(" \n") + 1);
+    return time;
+}
+
+/// The text dumps of a folder (NNNN.txt), in order.
+std::vector<std::string> textDumps(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".txt" && !stem.empty() &&
+            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; })) {
+            files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    std::vector<std::string> dumps;
+    for (const fs::path& file : files) {
+        dumps.push_back(readFile(file));
+    }
+    return dumps;
+}
+
+/// The games kept as a key script and a time.
+std::vector<fs::path> scriptedGames() {
+    std::vector<fs::path> games;
+    for (const auto& entry : fs::directory_iterator(kGames)) {
+        if (fs::exists(entry.path() / "keys")) {
+            games.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(games);
+    return games;
+}
+
+/// The program refused to start: exit 2, one line on standard error that begins so, and not
+/// even the dump folder made.
+void expectRefused(const testing::ProgramResult& result, const std::string& begins,
+                   const fs::path& dumps) {
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(std::ranges::count(result.standardError, '\n'), 1) << result.standardError;
+    EXPECT_TRUE(result.standardError.starts_with("bigdeal: " + begins)) << result.standardError;
+    EXPECT_FALSE(fs::exists(dumps)) << "something was shown";
+}
+
+TEST(Replay, EveryGoldenGameRecordedAndReplayedShowsItsScreensAgain) {
+    const std::vector<fs::path> games = scriptedGames();
+    ASSERT_FALSE(games.empty());
+    for (const fs::path& game : games) {
+        SCOPED_TRACE(game.filename().string());
+        TemporaryFolder folder;
+        const fs::path record = folder.path() / "game.replay";
+        const auto played = runBigdeal({"--headless", "--time", gameTime(game), "--record",
+                                        record.string(), "--dump", (folder.path() / "a").string()},
+                                       readFile(game / "keys"));
+        ASSERT_EQ(played.exitStatus, 0) << played.standardError;
+        EXPECT_TRUE(readFile(record).starts_with("bigdeal replay 1\ntime " + gameTime(game) +
+                                                 "\ninteractive no\nkeys\n"));
+        // Standard input is not read: the keys come from the replay.
+        const auto replayed = runBigdeal(
+            {"--headless", "--replay", record.string(), "--dump", (folder.path() / "b").string()},
+            "xyz");
+        ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+        const std::vector<std::string> expected = textDumps(game / "expected");
+        EXPECT_EQ(textDumps(folder.path() / "a"), expected);
+        EXPECT_EQ(textDumps(folder.path() / "b"), expected);
+    }
+}
+
+TEST(Replay, ARecordCutShortEndsWhereItWasCutAsTheEndOfInputDoes) {
+    const fs::path game = kGames / "cash-refused-J";
+    const std::string keys = readFile(game / "keys");
+    TemporaryFolder folder;
+    const fs::path record = folder.path() / "game.replay";
+    ASSERT_EQ(
+        runBigdeal({"--headless", "--time", gameTime(game), "--record", record.string()}, keys)
+            .exitStatus,
+        0);
+    const std::string whole = readFile(record);
+    const std::size_t keysStart = whole.find("keys\n") + 5;
+    for (std::size_t length = 0; length <= keys.size(); length += 13) {
+        SCOPED_TRACE(length);
+        const fs::path cut = folder.path() / "cut.replay";
+        writeFile(cut, whole.substr(0, keysStart + length));
+        TemporaryFolder viaReplay;
+        TemporaryFolder viaInput;
+        const auto replayed = runBigdeal(
+            {"--headless", "--replay", cut.string(), "--dump", viaReplay.path().string()}, "");
+        const auto input =
+            runBigdeal({"--headless", "--time", gameTime(game), "--dump", viaInput.path().string()},
+                       keys.substr(0, length));
+        EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+        EXPECT_EQ(input.exitStatus, 0);
+        EXPECT_EQ(textDumps(viaReplay.path()), textDumps(viaInput.path()));
+    }
+}
+
+TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* reason;
+    };
+    const std::string header = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
+    const Case cases[] = {
+        {"empty", "", "it is not a bigdeal replay"},
+        {"script", "aHans\n1\n", "it is not a bigdeal replay"},
+        {"later", "bigdeal replay 2\ntime 12:00:00.00\n", "it is a replay of version 2"},
+        {"cut", header.substr(0, 30), "its header is cut short"},
+        {"bad-time", "bigdeal replay 1\ntime noon\ninteractive no\nkeys\na",
+         "its header's line 2 is not \"time HH:MM:SS.cc\""},
+        {"no-keys-line", "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\naHans\n",
+         "its header's line 4 is not \"keys\""},
+    };
+    TemporaryFolder folder;
+    const fs::path dumps = folder.path() / "dumps";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.path() / c.name;
+        writeFile(file, c.contents);
+        const auto result = runBigdeal(
+            {"--headless", "--replay", file.string(), "--dump", dumps.string()}, "aHans\n");
+        expectRefused(result, "cannot replay " + file.string() + ": " + c.reason, dumps);
+    }
+    const auto missing = runBigdeal(
+        {"--headless", "--replay", (folder.path() / "missing").string(), "--dump", dumps.string()},
+        "");
+    expectRefused(missing, "cannot replay ", dumps);
+    const auto aFolder = runBigdeal(
+        {"--headless", "--replay", folder.path().string(), "--dump", dumps.string()}, "");
+    expectRefused(aFolder, "cannot replay ", dumps);
+    // The replay is read before a host is chosen: no terminal is needed to be told.
+    const auto terminal =
+        runBigdeal({"--terminal", "--replay", (folder.path() / "empty").string()}, "");
+    EXPECT_EQ(terminal.exitStatus, 2);
+    EXPECT_TRUE(terminal.standardError.starts_with("bigdeal: cannot replay "))
+        << terminal.standardError;
+}
+
+TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
+    TemporaryFolder sandbox;
+    const fs::path precious = sandbox.path() / "precious";
+    writeFile(precious, "precious");
+    const fs::path pipe = sandbox.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path readOnly = sandbox.path() / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path name;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {sandbox.path(), "it is a folder"},
+        {sandbox.path() / "missing" / "game.replay", "No such file or directory"},
+        {precious / "game.replay", "Not a directory"},
+        {pipe, "it is not a file"},
+        {sandbox.path().string() + "/", "it names no file"},
+        // Refused even for root: the kernel's own folders.
+        {"/proc/bigdeal.replay", ""},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({readOnly / "game.replay", "Permission denied"});
+    }
+    const fs::path dumps = sandbox.path() / "dumps";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runBigdeal(
+            {"--headless", "--record", c.name.string(), "--dump", dumps.string()}, "aHans\n");
+        expectRefused(result, "cannot record into " + c.name.string() + ": " + c.reason, dumps);
+    }
+    EXPECT_EQ(readFile(precious), "precious");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_empty(readOnly));
+}
+
+TEST(Record, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
+    TemporaryFolder sandbox;
+    const fs::path outside = sandbox.path() / "outside";
+    writeFile(outside, "outside");
+    const fs::path link = sandbox.path() / "link.replay";
+    fs::create_symlink(outside, link);
+    const fs::path dangling = sandbox.path() / "dangling.replay";
+    fs::create_symlink(sandbox.path() / "nowhere", dangling);
+    const fs::path earlier = sandbox.path() / "earlier.replay";
+    writeFile(earlier, "an earlier record");
+    for (const fs::path& name : {link, dangling, earlier}) {
+        SCOPED_TRACE(name);
+        const auto result = runBigdeal(
+            {"--headless", "--time", "12:00:00.00", "--record", name.string()}, "aHans\n");
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_EQ(readFile(name),
+                  "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\naHans\n");
+    }
+    EXPECT_EQ(readFile(outside), "outside");
+    EXPECT_FALSE(fs::exists(sandbox.path() / "nowhere"));
+    for (const auto& entry : fs::directory_iterator(sandbox.path())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+    }
+}
+
+/// Records the keys with the files that the program writes limited to `limitBytes`, and exits
+/// as the program did, with its messages.
+[[noreturn]] void recordWithinLimit(const fs::path& record, const std::string& keys,
+                                    rlim_t limitBytes) {
+    // The limit is inherited by the program; the signal that it would send is ignored, so that
+    // the write fails instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{limitBytes, limitBytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto result = runBigdeal({"--headless", "--record", record.string()}, keys);
+    std::fputs(result.standardError.c_str(), stderr);
+    std::exit(result.exitStatus);
+}
+
+TEST(Record, AWriteThatFailsDuringTheGameEndsItWithStatus2) {
+    TemporaryFolder folder;
+    // A name typed far past the end of the line, a key more than the record may hold.
+    const std::string keys = "a" + std::string(1998, 'x') + "\n";
+    EXPECT_EXIT(recordWithinLimit(folder.path() / "game.replay", keys, keys.size() + 30),
+                ::testing::ExitedWithCode(2),
+                "^bigdeal: cannot go on recording into .*: File too large\n$");
+}
+
+}  // namespace
+}  // namespace bigdeal

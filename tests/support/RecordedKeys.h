@@ -1,0 +1,13 @@
+// Reads a record while the program still writes it: how far the game has got.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+namespace bigdeal::testing {
+
+/// The keys in the record so far (the marks of an empty queue not counted); 0 while there is
+/// no record or its header is not all there.
+std::size_t keysRecorded(const std::filesystem::path& record);
+
+}  // namespace bigdeal::testing
