@@ -19,6 +19,7 @@ class ForwardingHost : public Host {
     KeyInput waitKey() override { return inner_->waitKey(); }
     void discardTypedAhead() override { inner_->discardTypedAhead(); }
     void bell() override { inner_->bell(); }
+    void pause(std::chrono::milliseconds duration) override { inner_->pause(duration); }
     bool isInteractive() const override { return inner_->isInteractive(); }
     void restore() override { inner_->restore(); }
 
