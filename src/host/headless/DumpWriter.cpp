@@ -27,7 +27,9 @@ std::string numbered(int number, const char* extension) {
 std::string waitName(const Frame& frame) {
     switch (frame.wait) {
         case WaitKind::Key:
-            return std::string("key:") + frame.awaitedKey;
+            // The wait for any key, after a break, names no letter.
+            return frame.awaitedKey == 0 ? std::string("key:any")
+                                         : std::string("key:") + frame.awaitedKey;
         case WaitKind::Line:
             return "line";
         case WaitKind::End:

@@ -18,8 +18,11 @@ constexpr std::chrono::milliseconds kKeyShown{150};
 /// How often a moment looks for a key of the person watching.
 constexpr std::chrono::milliseconds kLookEvery{20};
 
-constexpr std::string_view kNote = "REPLAY";
-constexpr std::string_view kEndNote = "END OF REPLAY: PRESS A KEY";
+constexpr std::string_view kNote = "WIEDERHOLUNG";
+/// In code page 437, as the show's own texts: "ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN".
+constexpr std::string_view kEndNote =
+    "ENDE DER WIEDERHOLUNG: TASTE DR\x9a"
+    "CKEN";
 
 /// Ctrl+C and Ctrl+Break, which break off a game, end a replay that is watched.
 bool endsReplay(std::string_view keyText) {

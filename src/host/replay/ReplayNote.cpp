@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/Cp437.h"
+
 namespace bigdeal {
 
 namespace {
@@ -34,7 +36,7 @@ const Frame& NotedFrame::compose(const Frame& frame, std::string_view note) {
         const int column = frame.columns - width + index;
         if (readings) {
             cells_[static_cast<std::size_t>((frame.rows - 1) * frame.columns + column)] =
-                blank ? CellReading{} : CellReading{static_cast<char32_t>(code), colour};
+                blank ? CellReading{} : CellReading{cp437ToUnicode(code), colour};
         }
         drawGlyph(frame.rows - 1, column, code, colour);
     }

@@ -229,8 +229,9 @@ TEST_F(WatchedReplay, EveryScreenCarriesTheNoteAndTheLastOneWaitsForAKey) {
     for (const PresentedFrame& frame : frames) {
         const std::string bottom = screenLines(frame.frame)[24];
         const bool last = &frame == &frames.back();
-        EXPECT_EQ(bottom.substr(80 - (last ? 28 : 8)),
-                  last ? " END OF REPLAY: PRESS A KEY " : " REPLAY ");
+        const std::string note = last ? " ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN " : " WIEDERHOLUNG ";
+        ASSERT_GE(bottom.size(), note.size());
+        EXPECT_EQ(bottom.substr(bottom.size() - note.size()), note);
     }
     EXPECT_EQ(screenLines(frames.back().frame)[0].substr(0, 12), "Ihr Name? Jo");
     // The keys of the person: one for each of the three waits, one for the end.
@@ -265,13 +266,13 @@ TEST(ReplayNote, ReadsAsTextInThePixelsAndTheCellsAndCoversNothingElse) {
     frame.palette[5] = {255, 255, 85};
 
     NotedFrame noted(&glyphRows);
-    const Frame& shown = noted.compose(frame, "REPLAY");
+    const Frame& shown = noted.compose(frame, "WIEDERHOLUNG");
     Framebuffer shownPixels(640, 350);
     shownPixels.pixels().assign(shown.pixels.begin(), shown.pixels.end());
     const std::vector<CellReading> read = readCells(shownPixels, 80, 25, 14);
     for (int column = 0; column < 80; ++column) {
         const auto index = static_cast<std::size_t>(24 * 80 + column);
-        const char32_t expected = column < 72 ? U'\uFFFD' : U" REPLAY "[column - 72];
+        const char32_t expected = column < 66 ? U'\uFFFD' : U" WIEDERHOLUNG "[column - 66];
         EXPECT_EQ(read[index].character, expected) << "column " << column + 1;
         EXPECT_EQ(shown.cells[index].character, expected) << "column " << column + 1;
         if (expected != U' ' && expected != U'\uFFFD') {

@@ -83,7 +83,17 @@ std::vector<Dump> replayDumps(const std::filesystem::path& folder,
 /// The dump with a watched replay's note over the end of its bottom row.
 Dump withNote(Dump dump, const std::string& note) {
     std::string& bottom = dump.rows.back();
-    bottom.replace(bottom.size() - note.size() - 2, note.size() + 2, " " + note + " ");
+    // Rows and note are UTF-8: the note covers as many characters as it has, not bytes.
+    auto isCharacterStart = [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    };
+    const auto characters = std::count_if(note.begin(), note.end(), isCharacterStart) + 2;
+    std::size_t start = bottom.size();
+    for (long counted = 0; counted < characters && start > 0;) {
+        --start;
+        counted += isCharacterStart(bottom[start]) ? 1 : 0;
+    }
+    bottom.replace(start, std::string::npos, " " + note + " ");
     return dump;
 }
 
@@ -339,10 +349,10 @@ ShortRecord shortRecord(const std::filesystem::path& folder) {
 TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     const ShortRecord made = shortRecord(pane_.folder());
     startProgram("", "", "truecolor", " --replay " + made.record.string());
-    ASSERT_TRUE(waitForDump(withNote(made.heading, "REPLAY"))) << joined(pane_.screen());
+    ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     ASSERT_TRUE(pane_.waitForScreen(
         [&](const std::vector<std::string>& screen) {
-            return showsDump(screen, withNote(made.end, "END OF REPLAY: PRESS A KEY"));
+            return showsDump(screen, withNote(made.end, "ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN"));
         },
         std::chrono::seconds(10)))
         << joined(pane_.screen());
@@ -355,7 +365,7 @@ TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
 TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
     const ShortRecord made = shortRecord(pane_.folder());
     startProgram("", "", "truecolor", " --replay " + made.record.string());
-    ASSERT_TRUE(waitForDump(withNote(made.heading, "REPLAY"))) << joined(pane_.screen());
+    ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     pane_.sendKeys({"C-c"});
     EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "0\n");
     expectSettingsAsFound();

@@ -505,10 +505,10 @@ TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     // Without a key the replay goes on to its end, the screen that the headless replay ends on
     // but for the note over the end of the bottom row, which says that the replay is over (the
     // screens before it, each shown for a moment, carry a shorter one)...
-    const SourceArea endNote = noteArea(end.picture, 26);
+    const SourceArea endNote = noteArea(end.picture, 36);
     EXPECT_EQ(awaitPicture({end.picture, endNote}, settleLimit), "");
     EXPECT_NE(
-        differenceFromScaled(end.picture, display_->capture(window_), noteArea(end.picture, 6)),
+        differenceFromScaled(end.picture, display_->capture(window_), noteArea(end.picture, 12)),
         "");
     // ...and stays until a key is pressed.
     EXPECT_FALSE(program_->exitWithin(milliseconds(1000)));
