@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../tests/support/ReferenceFill.h"
 #include "console/Console.h"
 #include "console/Framebuffer.h"
 #include "console/SpanFill.h"
+#include "support/ReferenceFill.h"
 
 namespace {
 

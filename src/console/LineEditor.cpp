@@ -3,6 +3,8 @@
 #include "console/LineEditor.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace bigdeal {
 
@@ -154,12 +156,19 @@ KeyInput LineEditor::nextKey() {
         heldKey_.reset();
         return key;
     }
-    // Only a wait for the host's next key needs the cursor and the picture.
+    // Only a wait for the host's next key needs the cursor and the picture; a host that
+    // takes no frames while a line is edited would never see the cursor, drawn and removed
+    // again around the wait.
     moveConsoleCursor(cellOf(position_));
-    toggleCursor();
-    console_.present(WaitKind::Edit);
+    const bool shown = console_.host_.wantsEditFrames();
+    if (shown) {
+        toggleCursor();
+        console_.present(WaitKind::Edit);
+    }
     KeyInput key = console_.host_.waitKey();
-    toggleCursor();
+    if (shown) {
+        toggleCursor();
+    }
     return key;
 }
 
@@ -344,10 +353,14 @@ void LineEditor::toggleCursor() {
     const int height = info.cellHeightPixels;
     const int top = height * (cell.row - 1);
     const int left = 8 * (cell.column - 1);
+    // The cell's eight pixels of a row at once.
+    const std::uint64_t colour = 0x0101010101010101ULL * display_.textColour;
     for (int y = top + (insertMode_ ? height / 2 : 0); y < top + height; ++y) {
-        for (int x = left; x < left + 8; ++x) {
-            display_.pixels.at(x, y) ^= display_.textColour;
-        }
+        std::uint8_t* row = &display_.pixels.at(left, y);
+        std::uint64_t pixels = 0;
+        std::memcpy(&pixels, row, sizeof pixels);
+        pixels ^= colour;
+        std::memcpy(row, &pixels, sizeof pixels);
     }
 }
 
