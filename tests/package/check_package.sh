@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Debian package as a new user meets it. .ci/run runs this in a brand-new Debian root as an
+# ordinary user with sudo:
+#   ../shared/tools/fresh-debian --user tests/package/check_package.sh
+# It builds the package with ./setup.sh package and checks it with lintian and the desktop's
+# validators; then it removes every package that building installed, so that apt has to bring
+# each library the game needs by itself; it installs the package with apt, plays a golden game,
+# finds the manual page and the desktop entry, removes the package with apt and finds no file of
+# it left. It installs and removes packages system-wide: run it only in a throwaway root.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
+installed_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '/^ii/ {print $2}' | sort; }
+fail() {
+    echo "package check: $*" >&2
+    exit 1
+}
+
+if dpkg-query -W -f='${Status}' bigdeal 2>/dev/null | grep -q 'install ok installed'; then
+    fail "bigdeal is installed already; run this in a throwaway root (see its first lines)"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Build and look at the package itself.
+installed_packages >"$work/packages-at-start"
+./setup.sh package
+debs=(build/package/bigdeal_*.deb)
+[ "${#debs[@]}" -eq 1 ] || fail "expected one build/package/bigdeal_*.deb, found ${debs[*]}"
+deb=${debs[0]}
+changes=(build/package/bigdeal_*.changes)
+apt_get install lintian appstream desktop-file-utils
+# Both packages, the game and its debug symbols; lintian prints every tag it finds.
+lintian --fail-on error,warning --display-level '>=pedantic' --display-experimental "${changes[0]}"
+mkdir "$work/contents"
+dpkg-deb -x "$deb" "$work/contents"
+for file in usr/games/bigdeal usr/share/applications/bigdeal.desktop \
+    usr/share/icons/hicolor/scalable/apps/bigdeal.svg \
+    usr/share/icons/hicolor/48x48/apps/bigdeal.png \
+    usr/share/icons/hicolor/256x256/apps/bigdeal.png \
+    usr/share/man/man6/bigdeal.6.gz usr/share/doc/bigdeal/copyright; do
+    [ -f "$work/contents/$file" ] || fail "the package lacks /$file"
+done
+metainfo=("$work"/contents/usr/share/metainfo/*.metainfo.xml)
+[ -f "${metainfo[0]}" ] || fail "the package holds no metainfo in /usr/share/metainfo"
+# Offline: the screenshots' addresses are checked for their form only.
+appstreamcli validate --no-net "${metainfo[@]}"
+desktop-file-validate "$work/contents/usr/share/applications/bigdeal.desktop"
+while IFS= read -r -d '' file; do
+    if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+        if readelf -S "$file" | grep -q '\.debug_'; then
+            fail "/${file#"$work"/contents/} keeps its debug symbols"
+        fi
+        echo "package check: /${file#"$work"/contents/} is stripped"
+    fi
+done < <(find "$work/contents" -type f -print0)
+grep -q 'Copyright (c) 2026 the bigdeal authors' LICENSE || fail "LICENSE names no copyright"
+grep -q '^License: Expat' "$work/contents/usr/share/doc/bigdeal/copyright" ||
+    fail "the copyright file does not name bigdeal's licence"
+for font in Uni2-VGA8.psf.gz Uni2-VGA14.psf.gz 'Dmitry Bolkhovityanov'; do
+    grep -q "$font" "$work/contents/usr/share/doc/bigdeal/copyright" ||
+        fail "the copyright file does not name the font source $font"
+done
+
+# Back to the packages the root started with, so that nothing the game needs is there yet.
+installed_packages >"$work/packages-built"
+mapfile -t for_building < <(comm -13 "$work/packages-at-start" "$work/packages-built")
+[ "${#for_building[@]}" -eq 0 ] || apt_get purge "${for_building[@]}"
+apt_get autoremove --purge
+installed_packages >"$work/packages-purged"
+cmp -s "$work/packages-at-start" "$work/packages-purged" ||
+    fail "purging what building installed left: $(comm -13 "$work/packages-at-start" "$work/packages-purged" | tr '\n' ' ')"
+
+# The tools of the checks below come first, so that the root's files are listed with them.
+apt_get install man-db desktop-file-utils
+snapshot() {
+    # Every path of the root but the mounts, the temporary folders and this user's home, where
+    # the project and its build lie.
+    as_root find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o \
+        -path /var/tmp -o -path "$HOME" \) -prune -o -print | sort
+}
+snapshot >"$work/files-before"
+installed_packages >"$work/packages-before"
+
+as_root env DEBIAN_FRONTEND=noninteractive apt install -y "./$deb"
+installed_packages >"$work/packages-installed"
+echo "package check: apt installed $(comm -13 "$work/packages-before" "$work/packages-installed" | tr '\n' ' ')"
+
+# Each program and module of the package finds every library it links.
+while IFS= read -r file; do
+    [ -f "$file" ] && [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    missing=$(ldd "$file" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "$file does not find: $missing"
+done < <(dpkg-query -L bigdeal)
+
+[ "$(command -v bigdeal)" = /usr/games/bigdeal ] || fail "bigdeal is not found on the PATH"
+game=tests/golden/games/envelope-lost
+bigdeal --headless --time "$(cat "$game/time")" --dump "$work/dumps" <"$game/keys" >/dev/null ||
+    fail "bigdeal --headless did not play $game to its end with status 0"
+diff -r -x '*.png' "$game/expected" "$work/dumps" >/dev/null ||
+    fail "the installed bigdeal's screens of $game differ from the expected ones"
+echo "package check: the installed bigdeal played $game"
+man -w bigdeal | grep -qx '/usr/share/man/man6/bigdeal.6.gz' ||
+    fail "man -w bigdeal does not find the manual page"
+desktop-file-validate /usr/share/applications/bigdeal.desktop
+echo "package check: man finds the manual page, the desktop entry is valid"
+
+as_root env DEBIAN_FRONTEND=noninteractive apt remove -y bigdeal
+snapshot >"$work/files-after"
+# What may differ: apt's and dpkg's own records, logs and caches, the caches that man-db and
+# desktop-file-utils rebuild when pages and entries come and go, and the files of the libraries
+# that apt brought, which stay installed.
+installed_packages >"$work/packages-after"
+comm -13 "$work/packages-before" "$work/packages-after" |
+    xargs -r dpkg-query -L | grep '^/' | sort -u >"$work/files-of-libraries"
+bookkeeping='^/(var/lib/(dpkg|apt)|var/cache/(apt|debconf|ldconfig|man)|var/log)(/|$)|^/etc/ld\.so\.cache$|^/usr/share/applications/mimeinfo\.cache$'
+comm -3 "$work/files-before" "$work/files-after" | sed 's/^\t//' | sort |
+    { grep -Ev "$bookkeeping" || true; } | comm -23 - "$work/files-of-libraries" >"$work/left-over"
+if [ -s "$work/left-over" ]; then
+    fail "apt remove bigdeal did not leave the root's files as they were; added or gone:
+$(cat "$work/left-over")"
+fi
+echo "package check: apt remove bigdeal left no file of it; passed in ${SECONDS}s"
