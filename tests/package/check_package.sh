@@ -15,6 +15,7 @@ as_root() {
 }
 apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
 installed_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '/^ii/ {print $2}' | sort; }
+is_elf() { [ -f "$1" ] && [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
 fail() {
     echo "package check: $*" >&2
     exit 1
@@ -51,7 +52,7 @@ metainfo=("$work"/contents/usr/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "${metainfo[@]}"
 desktop-file-validate "$work/contents/usr/share/applications/bigdeal.desktop"
 while IFS= read -r -d '' file; do
-    if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ]; then
+    if is_elf "$file"; then
         if readelf -S "$file" | grep -q '\.debug_'; then
             fail "/${file#"$work"/contents/} keeps its debug symbols"
         fi
@@ -92,7 +93,7 @@ echo "package check: apt installed $(comm -13 "$work/packages-before" "$work/pac
 
 # Each program and module of the package finds every library it links.
 while IFS= read -r file; do
-    [ -f "$file" ] && [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    is_elf "$file" || continue
     missing=$(ldd "$file" | grep 'not found' || true)
     [ -z "$missing" ] || fail "$file does not find: $missing"
 done < <(dpkg-query -L bigdeal)
