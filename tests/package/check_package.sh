@@ -6,7 +6,8 @@
 # validators; then it removes every package that building installed, so that apt has to bring
 # each library the game needs by itself; it installs the package with apt, plays a golden game,
 # finds the manual page and the desktop entry, removes the package with apt and finds no file of
-# it left. It installs and removes packages system-wide: run it only in a throwaway root.
+# it left, nor any other change once the libraries apt brought are purged as well. It installs
+# and removes packages system-wide: run it only in a throwaway root.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -37,6 +38,7 @@ changes=(build/package/bigdeal_*.changes)
 apt_get install lintian appstream desktop-file-utils
 # Both packages, the game and its debug symbols; lintian prints every tag it finds.
 lintian --fail-on error,warning --display-level '>=pedantic' --display-experimental "${changes[0]}"
+echo "package check: lintian passed"
 mkdir "$work/contents"
 dpkg-deb -x "$deb" "$work/contents"
 for file in usr/games/bigdeal usr/share/applications/bigdeal.desktop \
@@ -110,19 +112,24 @@ man -w bigdeal | grep -qx '/usr/share/man/man6/bigdeal.6.gz' ||
 desktop-file-validate /usr/share/applications/bigdeal.desktop
 echo "package check: man finds the manual page, the desktop entry is valid"
 
+dpkg-query -L bigdeal | grep -vx /. | sort >"$work/files-of-bigdeal"
 as_root env DEBIAN_FRONTEND=noninteractive apt remove -y bigdeal
-snapshot >"$work/files-after"
-# What may differ: apt's and dpkg's own records, logs and caches, the caches that man-db and
-# desktop-file-utils rebuild when pages and entries come and go, and the files of the libraries
-# that apt brought, which stay installed.
+# Every path of the package goes, but for the folders that were there before it.
+while IFS= read -r path; do
+    if [ -e "$path" ] || [ -L "$path" ]; then
+        grep -qxF "$path" "$work/files-before" || fail "apt remove bigdeal left $path"
+    fi
+done <"$work/files-of-bigdeal"
+
+# And the whole root is as it was once the libraries that apt brought are purged too, but for
+# apt's and dpkg's own records, logs and caches, and the indexes that man-db rebuilds.
 installed_packages >"$work/packages-after"
-comm -13 "$work/packages-before" "$work/packages-after" |
-    xargs -r dpkg-query -L | grep '^/' | sort -u >"$work/files-of-libraries"
-bookkeeping='^/(var/lib/(dpkg|apt)|var/cache/(apt|debconf|ldconfig|man)|var/log)(/|$)|^/etc/ld\.so\.cache$|^/usr/share/applications/mimeinfo\.cache$'
+mapfile -t brought < <(comm -13 "$work/packages-before" "$work/packages-after")
+[ "${#brought[@]}" -eq 0 ] || apt_get purge --autoremove "${brought[@]}"
+snapshot >"$work/files-after"
+bookkeeping='^/(var/lib/(dpkg|apt)|var/cache/(apt|debconf|ldconfig|man)|var/log)(/|$)|^/etc/ld\.so\.cache$'
 comm -3 "$work/files-before" "$work/files-after" | sed 's/^\t//' | sort |
-    { grep -Ev "$bookkeeping" || true; } | comm -23 - "$work/files-of-libraries" >"$work/left-over"
-if [ -s "$work/left-over" ]; then
-    fail "apt remove bigdeal did not leave the root's files as they were; added or gone:
-$(cat "$work/left-over")"
-fi
+    { grep -Ev "$bookkeeping" || true; } >"$work/changed"
+[ ! -s "$work/changed" ] || fail "the root's files differ from before the installation:
+$(cat "$work/changed")"
 echo "package check: apt remove bigdeal left no file of it; passed in ${SECONDS}s"
