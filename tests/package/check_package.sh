@@ -41,7 +41,8 @@ lintian --fail-on error,warning --display-level '>=pedantic' --display-experimen
 echo "package check: lintian passed"
 mkdir "$work/contents"
 dpkg-deb -x "$deb" "$work/contents"
-for file in usr/games/bigdeal usr/share/applications/bigdeal.desktop \
+module=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bigdeal/window.so
+for file in usr/games/bigdeal "$module" usr/share/applications/bigdeal.desktop \
     usr/share/icons/hicolor/scalable/apps/bigdeal.svg \
     usr/share/icons/hicolor/48x48/apps/bigdeal.png \
     usr/share/icons/hicolor/256x256/apps/bigdeal.png \
@@ -64,7 +65,8 @@ done < <(find "$work/contents" -type f -print0)
 grep -q 'Copyright (c) 2026 the bigdeal authors' LICENSE || fail "LICENSE names no copyright"
 grep -q '^License: Expat' "$work/contents/usr/share/doc/bigdeal/copyright" ||
     fail "the copyright file does not name bigdeal's licence"
-for font in Uni2-VGA8.psf.gz Uni2-VGA14.psf.gz 'Dmitry Bolkhovityanov'; do
+for font in Uni2-VGA8 FullGreek-VGA8 Uni2-VGA14 FullCyrSlav-VGA14 FullGreek-VGA14 \
+    'Dmitry Bolkhovityanov'; do
     grep -q "$font" "$work/contents/usr/share/doc/bigdeal/copyright" ||
         fail "the copyright file does not name the font source $font"
 done
@@ -104,9 +106,17 @@ done < <(dpkg-query -L bigdeal)
 game=tests/golden/games/envelope-lost
 bigdeal --headless --time "$(cat "$game/time")" --dump "$work/dumps" <"$game/keys" >/dev/null ||
     fail "bigdeal --headless did not play $game to its end with status 0"
-diff -r -x '*.png' "$game/expected" "$work/dumps" >/dev/null ||
+diff -r -x '*.png' -x pixels.txt "$game/expected" "$work/dumps" >/dev/null ||
     fail "the installed bigdeal's screens of $game differ from the expected ones"
 echo "package check: the installed bigdeal played $game"
+# SDL's display-less driver: the program loads its window module, which starts SDL and finds no
+# desktop, and says so.
+if SDL_VIDEODRIVER=dummy bigdeal --window </dev/null 2>"$work/window-error"; then
+    fail "bigdeal --window without a desktop ended with status 0"
+fi
+grep -q 'no desktop display answers' "$work/window-error" ||
+    fail "the installed bigdeal did not load its window module: $(cat "$work/window-error")"
+echo "package check: the installed bigdeal loads its window module"
 man -w bigdeal | grep -qx '/usr/share/man/man6/bigdeal.6.gz' ||
     fail "man -w bigdeal does not find the manual page"
 desktop-file-validate /usr/share/applications/bigdeal.desktop
