@@ -109,9 +109,11 @@ bigdeal --headless --time "$(cat "$game/time")" --dump "$work/dumps" <"$game/key
 diff -r -x '*.png' -x pixels.txt "$game/expected" "$work/dumps" >/dev/null ||
     fail "the installed bigdeal's screens of $game differ from the expected ones"
 echo "package check: the installed bigdeal played $game"
-# SDL's display-less driver: the program loads its window module, which starts SDL and finds no
-# desktop, and says so.
-if SDL_VIDEODRIVER=dummy bigdeal --window </dev/null 2>"$work/window-error"; then
+# A Wayland display that is not there: the program loads its window module, which starts SDL,
+# finds no desktop and says so (the program's own messages on a module that does not load say
+# "reinstall bigdeal"). The time limit only keeps a window that did open from waiting forever.
+if env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=/nonexistent/wayland-0 \
+    timeout 60 bigdeal --window </dev/null 2>"$work/window-error"; then
     fail "bigdeal --window without a desktop ended with status 0"
 fi
 grep -q 'no desktop display answers' "$work/window-error" ||
