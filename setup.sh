@@ -4,13 +4,15 @@
 #   ./setup.sh test                     build and run every test: the unit and golden tests,
 #                                       the same under AddressSanitizer + UBSan, the fuzzers
 #   ./setup.sh web                      build the web page and serve it on 127.0.0.1:8000
+#   ./setup.sh package                  build the Debian package build/package/bigdeal_*.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils
-               groff)
+               groff appstream)
+package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -91,8 +93,25 @@ case "${1:-}" in
         echo "setup: the page is served on http://127.0.0.1:8000/ (Ctrl+C stops it)"
         exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
         ;;
+    package)
+        install_missing "${package_packages[@]}"
+        # dpkg-buildpackage builds in a copy of the source (without what .gitignore leaves out),
+        # so that the checkout keeps no build files and the package files land beside the copy,
+        # in build/package.
+        version=$(dpkg-parsechangelog -SVersion)
+        out=build/package
+        rm -rf "$out"
+        mkdir -p "$out/bigdeal-$version"
+        tar --exclude=./.git --exclude='./build*' --exclude=./out \
+            --exclude=./tests/web/node_modules -cf - . |
+            tar -C "$out/bigdeal-$version" -xf -
+        (cd "$out/bigdeal-$version" && dpkg-buildpackage --build=binary --no-sign -j"$jobs")
+        rm -rf "$out/bigdeal-$version"
+        echo "setup: built $out/bigdeal_${version}_$(dpkg --print-architecture).deb"
+        ;;
     *)
-        echo "usage: ./setup.sh play [bigdeal options] | ./setup.sh test | ./setup.sh web" >&2
+        echo "usage: ./setup.sh play [bigdeal options] | ./setup.sh test | ./setup.sh web |" \
+            "./setup.sh package" >&2
         exit 2
         ;;
 esac

@@ -33,7 +33,7 @@ TEST_P(WindowIcons, ShowThreeDoorsOnBlack) {
         << "three colours of doors and the black";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowIcons, ::testing::Values(16, 32, 48, 64, 128));
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowIcons, ::testing::Values(16, 32, 48, 64, 128, 256));
 
 }  // namespace
 }  // namespace bigdeal::window
