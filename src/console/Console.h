@@ -123,8 +123,11 @@ class Console {
     void writeCharacter(std::uint8_t code);
     void scrollTextWindow();
     void resetDrawingState();
-    /// Shows the screen to the host, telling it what comes next.
-    void present(WaitKind wait, char awaitedKey = 0);
+    /// Shows the screen to the host, telling it what comes next and, while a line is edited,
+    /// where the line editor's cursor is drawn.
+    void present(WaitKind wait, char awaitedKey = 0, const EditCursor& cursor = {});
+    /// Inverts the cell of the line editor's cursor; a second call takes the cursor away.
+    void invertEditCursor(const EditCursor& cursor);
     /// The break path of the line input: message, and the end of the program.
     [[noreturn]] void breakProgram();
     /// The steps shared by a break and a run-time error when a person watches the console.

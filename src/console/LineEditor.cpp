@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace bigdeal {
 
@@ -161,13 +160,14 @@ KeyInput LineEditor::nextKey() {
     // again around the wait.
     moveConsoleCursor(cellOf(position_));
     const bool shown = console_.host_.wantsEditFrames();
+    const EditCursor cursor = cursorMark();
     if (shown) {
-        toggleCursor();
-        console_.present(WaitKind::Edit);
+        console_.invertEditCursor(cursor);
+        console_.present(WaitKind::Edit, '\0', cursor);
     }
     KeyInput key = console_.host_.waitKey();
     if (shown) {
-        toggleCursor();
+        console_.invertEditCursor(cursor);
     }
     return key;
 }
@@ -341,7 +341,7 @@ void LineEditor::moveConsoleCursor(Cell cell) {
     display_.cursorColumn = cell.column;
 }
 
-void LineEditor::toggleCursor() {
+EditCursor LineEditor::cursorMark() const {
     const ModeInfo& info = *display_.info;
     Cell cell = cellOf(position_);
     // Behind a full row the next byte goes to column 1 of the row below; on the bottom row
@@ -350,18 +350,7 @@ void LineEditor::toggleCursor() {
         cell = cell.row < display_.textWindowBottom ? Cell{cell.row + 1, 1}
                                                     : Cell{cell.row, info.columns};
     }
-    const int height = info.cellHeightPixels;
-    const int top = height * (cell.row - 1);
-    const int left = 8 * (cell.column - 1);
-    // The cell's eight pixels of a row at once.
-    const std::uint64_t colour = 0x0101010101010101ULL * display_.textColour;
-    for (int y = top + (insertMode_ ? height / 2 : 0); y < top + height; ++y) {
-        std::uint8_t* row = &display_.pixels.at(left, y);
-        std::uint64_t pixels = 0;
-        std::memcpy(&pixels, row, sizeof pixels);
-        pixels ^= colour;
-        std::memcpy(row, &pixels, sizeof pixels);
-    }
+    return {cell.row, cell.column, insertMode_, display_.textColour};
 }
 
 }  // namespace bigdeal

@@ -79,8 +79,8 @@ class LineEditor {
     /// The cell of a position in the line.
     Cell cellOf(std::size_t position) const;
     void moveConsoleCursor(Cell cell);
-    /// Inverts the cursor's cells; a second call takes the cursor away.
-    void toggleCursor();
+    /// Where the cursor marks the edit position, and how.
+    EditCursor cursorMark() const;
 
     Console& console_;
     DisplayState& display_;

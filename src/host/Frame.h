@@ -23,6 +23,16 @@ struct CellReading {
     std::uint8_t colour = 0;  ///< the glyph's colour number; 0 for a blank or unreadable cell
 };
 
+/// The line editor's cursor while it waits for a key: the cell it marks and how. The cursor
+/// is drawn into the pixels by inverting the cell (exclusive-or with `colour`), the lower half
+/// of it in insert mode; the cell readings are those of the cell without it.
+struct EditCursor {
+    int row = 0;  ///< 1-based; 0 when no cursor is shown
+    int column = 0;
+    bool insertMode = false;
+    std::uint8_t colour = 0;  ///< the colour number the cell is inverted with
+};
+
 /// Why the console presents: it waits for a key or a line, the line editor changed the
 /// screen while a line is typed, or the program ends.
 enum class WaitKind { Key, Line, Edit, End };
@@ -41,7 +51,8 @@ struct Frame {
     int cursorRow = 1;
     int cursorColumn = 1;
     WaitKind wait = WaitKind::Edit;
-    char awaitedKey = 0;  ///< the letter of a key-wait
+    char awaitedKey = 0;    ///< the letter of a key-wait
+    EditCursor editCursor;  ///< the line editor's cursor of an Edit frame
     /// rows × columns, row-major; empty for a host that does not want cell readings.
     std::span<const CellReading> cells;
 };

@@ -37,9 +37,6 @@ const std::string kBackspace = "\b";
 const std::string kEsc = "\x1b";
 const std::string kTab = "\t";
 
-/// How the overtype cursor on a blank cell reads: the inverted cell is the full block glyph.
-constexpr char32_t kBlock = U'\u2588';
-
 using Keys = std::vector<std::string>;
 
 /// The keys of a text, one character each.
@@ -70,6 +67,11 @@ class LineEditorTest : public ::testing::Test {
     static char32_t cell(const testing::PresentedFrame& frame, int row, int column) {
         return frame.cells[static_cast<std::size_t>((row - 1) * frame.frame.columns + column - 1)]
             .character;
+    }
+
+    /// The row and column of the cell that the line editor's cursor marks in the frame.
+    static std::pair<int, int> cursorCell(const testing::PresentedFrame& frame) {
+        return {frame.frame.editCursor.row, frame.frame.editCursor.column};
     }
 
     FakeHost host;
@@ -205,11 +207,11 @@ TEST_F(LineEditorTest, TypedAheadCharactersEnterInGroupsOfSixteen) {
     // One frame before the first key, then one after each group that waits for a key: 16
     // and 32 bytes. The group of 8 is ended by Enter, which is already there.
     ASSERT_EQ(host.frames.size(), 3u);
+    EXPECT_EQ(cursorCell(host.frames[1]), std::make_pair(1, 17));
+    EXPECT_EQ(cursorCell(host.frames[2]), std::make_pair(1, 33));
     for (int column = 1; column <= 40; ++column) {
-        const char32_t afterFirstGroup = column <= 16 ? U'a' : column == 17 ? kBlock : U' ';
-        EXPECT_EQ(cell(host.frames[1], 1, column), afterFirstGroup) << column;
-        const char32_t afterSecondGroup = column <= 32 ? U'a' : column == 33 ? kBlock : U' ';
-        EXPECT_EQ(cell(host.frames[2], 1, column), afterSecondGroup) << column;
+        EXPECT_EQ(cell(host.frames[1], 1, column), column <= 16 ? U'a' : U' ') << column;
+        EXPECT_EQ(cell(host.frames[2], 1, column), column <= 32 ? U'a' : U' ') << column;
     }
     EXPECT_EQ(screenRow(console, 1).substr(0, 41), std::string(40, 'a') + " ");
 }
@@ -227,6 +229,9 @@ TEST_F(LineEditorTest, TheCursorInvertsTheWholeCellOrItsLowerHalf) {
     auto framePixel = [&](std::size_t frame, int x, int y) {
         return host.frames[frame].pixels[static_cast<std::size_t>(y * pixels.width() + x)];
     };
+    EXPECT_FALSE(host.frames[0].frame.editCursor.insertMode);
+    EXPECT_TRUE(host.frames[1].frame.editCursor.insertMode);
+    EXPECT_EQ(host.frames[1].frame.editCursor.colour, 15);
     // Cell (3, 5) covers x 32 to 39, y 28 to 41.
     for (int y = 28; y < 42; ++y) {
         for (int x = 32; x < 40; ++x) {
@@ -242,10 +247,13 @@ TEST_F(LineEditorTest, TheCursorIsTakenAwayWhileAKeyIsProcessed) {
     edit(typed("ab") + Keys{kLeft, kEnter});
     const auto& frames = host.frames;
     ASSERT_EQ(frames.size(), 4u);
+    // The frames say where the cursor is; the cells read as the text under it.
+    EXPECT_EQ(cursorCell(frames[2]), std::make_pair(1, 3));
     EXPECT_EQ(cell(frames[2], 1, 2), U'b');
-    EXPECT_EQ(cell(frames[2], 1, 3), kBlock);
+    EXPECT_EQ(cell(frames[2], 1, 3), U' ');
+    EXPECT_EQ(cursorCell(frames[3]), std::make_pair(1, 2));
     EXPECT_EQ(cell(frames[3], 1, 1), U'a');
-    EXPECT_NE(cell(frames[3], 1, 2), U'b');
+    EXPECT_EQ(cell(frames[3], 1, 2), U'b');
     EXPECT_EQ(cell(frames[3], 1, 3), U' ');
     EXPECT_EQ(screenRow(console, 1).substr(0, 3), "ab ");
 }
@@ -286,7 +294,7 @@ TEST_F(LineEditorTest, ALineEndingAtTheMarginLeavesAPendingWrap) {
     EXPECT_EQ(console.display().cursorRow, 5);
     EXPECT_EQ(console.display().cursorColumn, 81);
     // While waiting, the cursor marks column 1 of the row below, where the next byte goes.
-    EXPECT_EQ(cell(host.frames.back(), 6, 1), kBlock);
+    EXPECT_EQ(cursorCell(host.frames.back()), std::make_pair(6, 1));
     EXPECT_EQ(cell(host.frames.back(), 5, 80), U'b');
 }
 
@@ -294,7 +302,8 @@ TEST_F(LineEditorTest, BehindAFullBottomRowTheCursorMarksItsLastCell) {
     host.keysWaiting = false;
     console.setCursor(24, 79);
     edit(typed("ab") + Keys{kEnter});
-    EXPECT_NE(cell(host.frames.back(), 24, 80), U'b');
+    EXPECT_EQ(cursorCell(host.frames.back()), std::make_pair(24, 80));
+    EXPECT_EQ(cell(host.frames.back(), 24, 80), U'b');
     EXPECT_EQ(cell(host.frames.back(), 25, 1), U' ');
     EXPECT_EQ(screenRow(console, 24).substr(78), "ab");
 }

@@ -1,82 +1,106 @@
 #include "host/terminal/CellPicture.h"
 
-#include <array>
 #include <cstddef>
 
 namespace bigdeal {
 
 namespace {
 
-/// The most frequent colour number in the pixel rows [top, bottom) of the cell whose left
-/// column is `left`; a tie goes to a colour other than 0, so that a drawing shows on black.
-std::uint8_t mainColour(const Frame& frame, int left, int top, int bottom) {
-    std::array<int, 16> counts{};
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < left + 8; ++x) {
-            const std::size_t at =
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.widthPixels) +
-                static_cast<std::size_t>(x);
-            ++counts[frame.pixels[at] & 15u];
-        }
-    }
-    std::size_t best = 0;
-    for (std::size_t colour = 1; colour < counts.size(); ++colour) {
-        if (counts[colour] > counts[best] ||
-            (best == 0 && counts[colour] > 0 && counts[colour] == counts[0])) {
-            best = colour;
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
+constexpr char32_t kFullBlock = U'\u2588';
+constexpr char32_t kUnreadable = U'\uFFFD';
 
 bool hasPixels(const Frame& frame) {
-    return frame.widthPixels >= frame.columns * 8 &&
-           frame.heightPixels >= frame.rows * frame.cellHeightPixels &&
+    return frame.widthPixels == frame.columns * 8 &&
+           frame.heightPixels == frame.rows * frame.cellHeightPixels &&
            frame.pixels.size() >= static_cast<std::size_t>(frame.widthPixels) *
                                       static_cast<std::size_t>(frame.heightPixels);
 }
 
+/// The cell of a reading: its glyph in its colour on colour 0; the full block, a blank in its
+/// colour.
+void setTextCell(TerminalCell& cell, const Frame& frame, const CellReading& reading) {
+    const Rgb colour = frame.palette[reading.colour & 15u];
+    cell.underline = false;
+    if (reading.character == kFullBlock) {
+        cell.character = U' ';
+        cell.foreground = colour;
+        cell.background = colour;
+        return;
+    }
+    cell.character = reading.character;
+    cell.foreground = reading.character == U' ' ? frame.palette[0] : colour;
+    cell.background = frame.palette[0];
+}
+
+/// The cell under the line editor's cursor.
+TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
+    const EditCursor& cursor = frame.editCursor;
+    TerminalCell cell;
+    setTextCell(cell, frame, reading);
+    if (cursor.insertMode) {
+        cell.underline = true;
+        if (cell.character == U' ') {
+            cell.foreground = frame.palette[cursor.colour & 15u];
+        }
+        return cell;
+    }
+    // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's.
+    const auto glyphColour = static_cast<std::uint8_t>(reading.colour ^ cursor.colour);
+    const auto backgroundColour = static_cast<std::uint8_t>(
+        (reading.character == kFullBlock ? reading.colour : 0) ^ cursor.colour);
+    cell.foreground = frame.palette[glyphColour & 15u];
+    cell.background = frame.palette[backgroundColour & 15u];
+    if (reading.character == kFullBlock) {
+        cell.foreground = cell.background;
+    }
+    return cell;
+}
+
 }  // namespace
 
-CellPicture pictureOf(const Frame& frame) {
+CellPicture pictureOf(const Frame& frame, BlockSymbols& blocks) {
     CellPicture picture;
     picture.columns = frame.columns;
     picture.rows = frame.rows;
     const std::size_t count =
         static_cast<std::size_t>(frame.columns) * static_cast<std::size_t>(frame.rows);
     picture.cells.resize(count);
-    const Rgb black = frame.palette[0];
-    const bool pixelsKnown = hasPixels(frame);
-    for (std::size_t index = 0; index < count && index < frame.cells.size(); ++index) {
-        const CellReading& reading = frame.cells[index];
-        TerminalCell& cell = picture.cells[index];
-        cell.background = black;
-        cell.foreground = black;
-        if (reading.character == U' ') {
-            continue;
+    if (frame.cells.size() < count) {
+        for (TerminalCell& cell : picture.cells) {
+            cell.foreground = frame.palette[0];
+            cell.background = frame.palette[0];
         }
-        if (reading.character != U'\uFFFD') {
-            cell.character = reading.character;
-            cell.foreground = frame.palette[reading.colour & 15u];
-            continue;
-        }
-        if (!pixelsKnown) {
-            continue;
-        }
-        const int row = static_cast<int>(index) / frame.columns;
-        const int column = static_cast<int>(index) % frame.columns;
-        const int top = row * frame.cellHeightPixels;
-        const int middle = top + frame.cellHeightPixels / 2;
-        const Rgb upper = frame.palette[mainColour(frame, column * 8, top, middle)];
-        const Rgb lower =
-            frame.palette[mainColour(frame, column * 8, middle, top + frame.cellHeightPixels)];
-        if (upper == lower) {
-            cell.foreground = upper;
-            cell.background = upper;
+        return picture;
+    }
+    std::vector<bool> isPicture(count, false);
+    bool anyPicture = false;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (frame.cells[index].character == kUnreadable) {
+            isPicture[index] = true;
+            anyPicture = true;
+            picture.cells[index].foreground = frame.palette[0];
+            picture.cells[index].background = frame.palette[0];
         } else {
-            cell.character = kUpperHalfBlock;
-            cell.foreground = upper;
-            cell.background = lower;
+            setTextCell(picture.cells[index], frame, frame.cells[index]);
+        }
+    }
+    if (anyPicture && hasPixels(frame)) {
+        const std::vector<BlockCell>& blockCells = blocks.cellsOf(frame, isPicture);
+        for (std::size_t index = 0; index < count; ++index) {
+            if (isPicture[index]) {
+                const BlockCell& block = blockCells[index];
+                picture.cells[index] = {block.character, frame.palette[block.foreground & 15u],
+                                        frame.palette[block.background & 15u]};
+            }
+        }
+    }
+    const EditCursor& cursor = frame.editCursor;
+    if (frame.wait == WaitKind::Edit && cursor.row >= 1 && cursor.row <= frame.rows &&
+        cursor.column >= 1 && cursor.column <= frame.columns) {
+        const auto index =
+            static_cast<std::size_t>((cursor.row - 1) * frame.columns + (cursor.column - 1));
+        if (!isPicture[index]) {
+            picture.cells[index] = cursorCell(frame, frame.cells[index]);
         }
     }
     return picture;

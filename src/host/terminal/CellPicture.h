@@ -1,10 +1,12 @@
 // The picture as a text terminal shows it: one terminal cell per text cell, either the glyph
-// as a character in its colour, or a half block in the main colours of the cell's two halves.
+// as a character in its colour, or a block character in the two colours that best match the
+// cell's pixels; the line editor's cursor shows the character under it.
 #pragma once
 
 #include <vector>
 
 #include "host/Frame.h"
+#include "host/terminal/BlockSymbols.h"
 
 namespace bigdeal {
 
@@ -13,6 +15,7 @@ struct TerminalCell {
     char32_t character = U' ';
     Rgb foreground{};
     Rgb background{};
+    bool underline = false;
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
@@ -24,12 +27,10 @@ struct CellPicture {
     friend bool operator==(const CellPicture&, const CellPicture&) = default;
 };
 
-/// The upper half block that shows a cell's two halves in two colours.
-inline constexpr char32_t kUpperHalfBlock = U'\u2580';
-
-/// The terminal cells of the frame: blanks and glyphs on colour 0, any other cell a half
-/// block with the most frequent colour of its upper half over that of its lower half (a cell
-/// of one colour as a blank in that colour).
-CellPicture pictureOf(const Frame& frame);
+/// The terminal cells of the frame. Blanks and glyphs stand on colour 0, but the full block
+/// glyph, which is a blank in its colour. Every other cell is a block cell from `blocks`. The
+/// line editor's cursor shows its cell's character in reverse video in overtype mode (the
+/// colours of the inverted pixels), underlined in insert mode.
+CellPicture pictureOf(const Frame& frame, BlockSymbols& blocks);
 
 }  // namespace bigdeal

@@ -1,5 +1,6 @@
 #include "host/terminal/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -424,6 +425,10 @@ std::string TerminalKeyDecoder::takeKey() {
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
+}
+
+bool TerminalKeyDecoder::holds(std::string_view key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
 void TerminalKeyDecoder::clear() {

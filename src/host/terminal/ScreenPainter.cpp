@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "host/Cp437.h"
 
@@ -36,15 +36,56 @@ int squaredDistance(Rgb a, int red, int green, int blue) {
     return dr * dr + dg * dg + db * db;
 }
 
-}  // namespace
+/// The standard colours as the EGA shows them, in the ANSI order.
+constexpr std::array<Rgb, 16> kStandardColours = {{
+    {0, 0, 0},
+    {170, 0, 0},
+    {0, 170, 0},
+    {170, 85, 0},
+    {0, 0, 170},
+    {170, 0, 170},
+    {0, 170, 170},
+    {170, 170, 170},
+    {85, 85, 85},
+    {255, 85, 85},
+    {85, 255, 85},
+    {255, 255, 85},
+    {85, 85, 255},
+    {255, 85, 255},
+    {85, 255, 255},
+    {255, 255, 255},
+}};
 
-ColourDepth colourDepthFromColorTerm(const char* colorTerm) {
-    if (colorTerm != nullptr &&
-        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0)) {
-        return ColourDepth::TrueColour;
-    }
-    return ColourDepth::Palette256;
+/// The words of the request to enlarge the terminal; a size is one word, so that no line
+/// breaks inside it.
+std::vector<std::string> enlargeRequestWords(TerminalSize size) {
+    return {"Bitte",
+            "vergr\u00f6\u00dfern",
+            "Sie",
+            "das",
+            "Fenster",
+            "auf",
+            "mindestens",
+            std::to_string(kSmallestTerminal.columns) + " \u00d7 " +
+                std::to_string(kSmallestTerminal.rows),
+            "(jetzt",
+            std::to_string(size.columns) + " \u00d7 " + std::to_string(size.rows) + ")."};
 }
+
+/// The words in lines of at most `width` cells; a longer word stands alone.
+std::vector<std::string> wrapped(const std::vector<std::string>& words, int width) {
+    std::vector<std::string> lines;
+    for (const std::string& word : words) {
+        if (!lines.empty() && cellsOf(lines.back()) + 1 + cellsOf(word) <= width) {
+            lines.back() += ' ' + word;
+        } else {
+            lines.push_back(word);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
 
 int nearestPaletteColour(Rgb colour) {
     constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
@@ -73,8 +114,28 @@ int nearestPaletteColour(Rgb colour) {
     return best;
 }
 
-void ScreenPainter::appendColour(std::string& out, std::string_view layer, Rgb colour) const {
-    out += layer;
+int nearestStandardColour(Rgb colour) {
+    const auto distance = [&](std::size_t i) {
+        const Rgb standard = kStandardColours[i];
+        return squaredDistance(colour, standard.red, standard.green, standard.blue);
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < kStandardColours.size(); ++i) {
+        if (distance(i) < distance(best)) {
+            best = i;
+        }
+    }
+    return static_cast<int>(best);
+}
+
+void ScreenPainter::appendColour(std::string& out, bool background, Rgb colour) const {
+    if (depth_ == ColourDepth::Standard16) {
+        const int number = nearestStandardColour(colour);
+        const int base = number < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
+        out += std::to_string(base + number % 8);
+        return;
+    }
+    out += background ? "48" : "38";
     if (depth_ == ColourDepth::TrueColour) {
         out += ";2;";
         out += std::to_string(colour.red);
@@ -88,23 +149,36 @@ void ScreenPainter::appendColour(std::string& out, std::string_view layer, Rgb c
     }
 }
 
-void ScreenPainter::appendColours(std::string& out, const TerminalCell& cell) {
-    // A blank shows no foreground, so whatever is in force serves.
-    const bool foregroundChanges = cell.character != U' ' && foreground_ != cell.foreground;
+void ScreenPainter::appendAttributes(std::string& out, const TerminalCell& cell) {
+    // A blank shows no foreground, unless it is underlined, so whatever is in force serves.
+    const bool showsForeground = cell.character != U' ' || cell.underline;
+    const bool foregroundChanges = showsForeground && foreground_ != cell.foreground;
     const bool backgroundChanges = background_ != cell.background;
-    if (!foregroundChanges && !backgroundChanges) {
+    const bool underlineChanges = underline_ != cell.underline;
+    if (!foregroundChanges && !backgroundChanges && !underlineChanges) {
         return;
     }
     out += "\x1b[";
+    bool first = true;
+    const auto separate = [&] {
+        if (!first) {
+            out += ';';
+        }
+        first = false;
+    };
+    if (underlineChanges) {
+        separate();
+        out += cell.underline ? "4" : "24";
+        underline_ = cell.underline;
+    }
     if (foregroundChanges) {
-        appendColour(out, "38", cell.foreground);
+        separate();
+        appendColour(out, false, cell.foreground);
         foreground_ = cell.foreground;
     }
     if (backgroundChanges) {
-        if (foregroundChanges) {
-            out += ';';
-        }
-        appendColour(out, "48", cell.background);
+        separate();
+        appendColour(out, true, cell.background);
         background_ = cell.background;
     }
     out += 'm';
@@ -114,13 +188,9 @@ std::string ScreenPainter::paintEnlargeRequest(TerminalSize size) {
     if (known_ && showingRequest_ && shownSize_ == size) {
         return {};
     }
-    const std::string lines[] = {
-        "Please enlarge the terminal",
-        "to at least 80 \u00d7 25 (now " + std::to_string(size.columns) + " \u00d7 " +
-            std::to_string(size.rows) + ").",
-    };
+    const std::vector<std::string> lines = wrapped(enlargeRequestWords(size), size.columns);
     std::string out(kResetAndClear);
-    int row = size.rows / 2;
+    int row = (size.rows - static_cast<int>(lines.size())) / 2 + 1;
     for (const std::string& line : lines) {
         const int width = cellsOf(line);
         appendCursorMove(out, row < 1 ? 1 : row,
@@ -133,6 +203,7 @@ std::string ScreenPainter::paintEnlargeRequest(TerminalSize size) {
     shownSize_ = size;
     foreground_.reset();
     background_.reset();
+    underline_ = false;
     return out;
 }
 
@@ -147,6 +218,7 @@ std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) 
         out += kResetAndClear;
         foreground_.reset();
         background_.reset();
+        underline_ = false;
     }
     const int top = (size.rows - picture.rows) / 2 + 1;
     const int left = (size.columns - picture.columns) / 2 + 1;
@@ -163,7 +235,7 @@ std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) 
                 appendCursorMove(out, top + row, left + column);
                 cursorThere = true;
             }
-            appendColours(out, cell);
+            appendAttributes(out, cell);
             appendUtf8(out, cell.character);
         }
     }

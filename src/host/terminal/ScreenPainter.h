@@ -7,14 +7,9 @@
 #include <string_view>
 
 #include "host/terminal/CellPicture.h"
+#include "host/terminal/TerminalEnvironment.h"
 
 namespace bigdeal {
-
-/// How the terminal takes colours: 24-bit, or the 256 colours of xterm.
-enum class ColourDepth { TrueColour, Palette256 };
-
-/// True colour when COLORTERM (nullptr when unset) announces it, else 256 colours.
-ColourDepth colourDepthFromColorTerm(const char* colorTerm);
 
 /// The size of the terminal in cells.
 struct TerminalSize {
@@ -35,14 +30,19 @@ class ScreenPainter {
     /// of `size`; a terminal too small gets a request to enlarge it instead.
     std::string paint(const CellPicture& picture, TerminalSize size);
 
+    /// True when the last painting asked to enlarge the terminal instead.
+    bool showsEnlargeRequest() const { return known_ && showingRequest_; }
+
     /// What the terminal shows is unknown (it was resized, resumed or cleared): the next
     /// painting clears it and draws every cell.
     void forget() { known_ = false; }
 
   private:
     std::string paintEnlargeRequest(TerminalSize size);
-    void appendColours(std::string& out, const TerminalCell& cell);
-    void appendColour(std::string& out, std::string_view layer, Rgb colour) const;
+    void appendAttributes(std::string& out, const TerminalCell& cell);
+    /// Appends the parameters that select the colour as foreground (`background` false) or
+    /// background.
+    void appendColour(std::string& out, bool background, Rgb colour) const;
 
     ColourDepth depth_;
     bool known_ = false;  ///< `shown_` and `shownSize_` are what the terminal shows
@@ -51,9 +51,15 @@ class ScreenPainter {
     CellPicture shown_;
     std::optional<Rgb> foreground_;  ///< the colours in force; nullopt: the terminal's own
     std::optional<Rgb> background_;
+    bool underline_ = false;  ///< the attribute in force
 };
 
 /// The xterm 256-colour number nearest to the colour, from the colour cube and the grey ramp.
 int nearestPaletteColour(Rgb colour);
+
+/// The number, 0 to 15 in the ANSI order (black, red, green, yellow, blue, magenta, cyan,
+/// white, then the bright ones), of the standard colour nearest to the colour. The 16 colours
+/// of the EGA palette map onto them one to one.
+int nearestStandardColour(Rgb colour);
 
 }  // namespace bigdeal

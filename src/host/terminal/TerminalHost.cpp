@@ -1,6 +1,6 @@
-// The terminal host: pictures painted as terminal cells, keys decoded from the terminal (or
-// read from standard input when that is not the terminal), signals turned into ends and
-// redraws.
+// The terminal host: pictures painted as terminal cells (and drawn pixel-exact where the
+// terminal speaks a graphics protocol), keys decoded from the terminal (or read from standard
+// input when that is not the terminal), signals turned into ends and redraws.
 #include "host/terminal/TerminalHost.h"
 
 #include <poll.h>
@@ -16,10 +16,15 @@
 #include <optional>
 
 #include "host/StdinKeys.h"
+#include "host/terminal/BlockSymbols.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/KeyDecoder.h"
+#include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"
+#include "host/terminal/TerminalEnvironment.h"
 #include "host/terminal/TerminalSession.h"
+
+extern char** environ;
 
 namespace bigdeal {
 
@@ -27,22 +32,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// How long the terminal must be quiet after an Esc before it counts as the Esc key.
-constexpr auto kEscapeQuietTime = std::chrono::milliseconds(25);
+/// The key text of Ctrl+C.
+constexpr std::string_view kCtrlC = "\x03";
+
+/// What the environment asked of the host.
+struct TerminalSettings {
+    ColourDepth depth = ColourDepth::Standard16;
+    GraphicsProtocol protocol = GraphicsProtocol::None;
+    std::chrono::milliseconds escapeDelay{};
+};
 
 class TerminalHost : public Host {
   public:
-    TerminalHost(std::unique_ptr<TerminalSession> session, ColourDepth depth, int keyboardFd)
-        : session_(std::move(session)), painter_(depth), keyboardFd_(keyboardFd) {
+    TerminalHost(std::unique_ptr<TerminalSession> session, const TerminalSettings& settings,
+                 int keyboardFd)
+        : session_(std::move(session)),
+          painter_(settings.depth),
+          escapeDelay_(settings.escapeDelay),
+          keyboardFd_(keyboardFd) {
         if (keyboardFd_ < 0) {
             stdinKeys_.emplace(STDIN_FILENO);
+        }
+        if (settings.protocol != GraphicsProtocol::None) {
+            pixels_.emplace(settings.protocol);
         }
     }
 
     ~TerminalHost() override { restore(); }
 
     void present(const Frame& frame) override {
-        picture_ = pictureOf(frame);
+        picture_ = pictureOf(frame, blocks_);
+        if (pixels_) {
+            pixels_->show(frame);
+        }
+        wait_ = frame.wait;
         hasPicture_ = true;
         takeSignals();
         paint();
@@ -53,14 +76,17 @@ class TerminalHost : public Host {
         if (session_->stopRequested()) {
             return {KeyInput::Kind::End, {}};
         }
+        if (tooSmall()) {
+            return keysWhileTooSmall(KeyInput::Kind::None);
+        }
         if (stdinKeys_) {
-            return stdinKeys_->poll();
+            return checked(stdinKeys_->poll());
         }
         if (!decoder_.hasKey()) {
             readKeyboard(0);
         }
         if (!decoder_.hasKey() && decoder_.isHoldingBack() &&
-            Clock::now() - lastByteTime_ >= kEscapeQuietTime) {
+            Clock::now() - lastByteTime_ >= escapeDelay_) {
             decoder_.timeout();
         }
         return nextKey(KeyInput::Kind::None);
@@ -72,8 +98,20 @@ class TerminalHost : public Host {
             if (session_->stopRequested()) {
                 return {KeyInput::Kind::End, {}};
             }
+            if (tooSmall()) {
+                const KeyInput held = keysWhileTooSmall(KeyInput::Kind::None);
+                if (held.kind == KeyInput::Kind::End || (!stdinKeys_ && keyboardGone_)) {
+                    return {KeyInput::Kind::End, {}};
+                }
+                // Only a resize, Ctrl+C or a signal can change anything now.
+                waitForInput(stdinKeys_ ? -1 : keyboardFd_, -1);
+                if (!stdinKeys_) {
+                    readKeyboard(0);
+                }
+                continue;
+            }
             if (stdinKeys_) {
-                KeyInput key = stdinKeys_->poll();
+                KeyInput key = checked(stdinKeys_->poll());
                 if (key.kind != KeyInput::Kind::None) {
                     return key;
                 }
@@ -85,7 +123,7 @@ class TerminalHost : public Host {
             }
             int timeoutMs = -1;
             if (decoder_.isHoldingBack()) {
-                const auto left = kEscapeQuietTime - (Clock::now() - lastByteTime_);
+                const auto left = escapeDelay_ - (Clock::now() - lastByteTime_);
                 timeoutMs =
                     static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
                 if (timeoutMs <= 0) {
@@ -112,18 +150,44 @@ class TerminalHost : public Host {
 
     bool isInteractive() const override { return keyboardFd_ >= 0; }
 
-    void restore() override { session_->restore(); }
+    void restore() override {
+        if (pixels_) {
+            session_->write(pixels_->erase());
+        }
+        session_->restore();
+    }
 
   private:
     /// A decoded key; else `otherwise` (None for a poll), or End once the keyboard is gone.
     KeyInput nextKey(KeyInput::Kind otherwise) {
         if (decoder_.hasKey()) {
-            return {KeyInput::Kind::Key, decoder_.takeKey()};
+            return checked({KeyInput::Kind::Key, decoder_.takeKey()});
         }
         return {keyboardGone_ ? KeyInput::Kind::End : otherwise, {}};
     }
 
-    /// Blocks until `fd` has input (true), a signal arrived or the time ran out (false).
+    /// The key as the show gets it. A terminal has no close button: Ctrl+C at a key-wait,
+    /// where the machine drops it, ends the program as closing the window does; in a line
+    /// input it is the break.
+    KeyInput checked(KeyInput key) const {
+        if (key.kind == KeyInput::Kind::Key && wait_ == WaitKind::Key && key.text == kCtrlC) {
+            return {KeyInput::Kind::End, {}};
+        }
+        return key;
+    }
+
+    /// While the terminal is too small to show the picture, the keys wait in the queue, but
+    /// Ctrl+C ends the program.
+    KeyInput keysWhileTooSmall(KeyInput::Kind otherwise) {
+        if (decoder_.holds(kCtrlC)) {
+            return {KeyInput::Kind::End, {}};
+        }
+        return {otherwise, {}};
+    }
+
+    bool tooSmall() const { return painter_.showsEnlargeRequest(); }
+
+    /// Blocks until `fd` (−1: none) has input (true), a signal arrived or the time ran out.
     bool waitForInput(int fd, int timeoutMs) {
         std::array<pollfd, 2> requests = {{{fd, POLLIN, 0}, {session_->signalFd(), POLLIN, 0}}};
         if (::poll(requests.data(), requests.size(), timeoutMs) <= 0) {
@@ -162,24 +226,38 @@ class TerminalHost : public Host {
     }
 
     void paint() {
-        if (hasPicture_) {
-            session_->write(painter_.paint(picture_, terminalSize()));
+        if (!hasPicture_) {
+            return;
         }
+        const TerminalSize size = terminalSize();
+        std::string bytes = painter_.paint(picture_, size);
+        if (pixels_) {
+            bytes += tooSmall() ? pixels_->erase()
+                                : pixels_->draw(placementOf(size, pixelSize_), !bytes.empty());
+        }
+        session_->write(bytes);
     }
 
-    TerminalSize terminalSize() const {
+    TerminalSize terminalSize() {
         winsize size{};
         if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
             size.ws_row == 0) {
+            pixelSize_ = {};
             return kSmallestTerminal;
         }
+        pixelSize_ = {size.ws_xpixel, size.ws_ypixel};
         return {size.ws_col, size.ws_row};
     }
 
     std::unique_ptr<TerminalSession> session_;
     ScreenPainter painter_;
+    BlockSymbols blocks_;
+    std::optional<PixelPicture> pixels_;  ///< where the terminal speaks a graphics protocol
     CellPicture picture_;
+    WaitKind wait_ = WaitKind::Edit;  ///< what the last frame waits for
     bool hasPicture_ = false;
+    PixelSize pixelSize_;
+    std::chrono::milliseconds escapeDelay_;
     int keyboardFd_;
     std::optional<StdinKeys> stdinKeys_;
     TerminalKeyDecoder decoder_;
@@ -206,8 +284,10 @@ std::unique_ptr<Host> openTerminalHost(std::string& error) {
     if (!session) {
         return nullptr;
     }
-    return std::make_unique<TerminalHost>(
-        std::move(session), colourDepthFromColorTerm(std::getenv("COLORTERM")), keyboardFd);
+    const TerminalSettings settings{colourDepthOf(std::getenv("COLORTERM"), term),
+                                    graphicsProtocolOf(environ),
+                                    escapeDelayOf(std::getenv("ESCDELAY"))};
+    return std::make_unique<TerminalHost>(std::move(session), settings, keyboardFd);
 }
 
 }  // namespace bigdeal

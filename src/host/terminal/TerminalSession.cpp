@@ -23,12 +23,16 @@ constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 /// The signals that ask the program to end; it ends normally at its next key request.
 constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-/// The signals that end the program at once; the terminal is given back first.
-constexpr std::array<int, 6> kFatalSignals = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-/// Every signal the session handles, in one list for installing and removing.
-constexpr std::array<int, 12> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGWINCH,
-                                                 SIGTSTP, SIGCONT, SIGQUIT, SIGSEGV,
-                                                 SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
+/// The other signals whose default action ends the program (the real-time signals besides):
+/// the terminal is given back first, then the signal takes its course.
+constexpr std::array<int, 19> kFatalSignals = {
+    SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
+    SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+/// The signals for resizing, suspending and continuing.
+constexpr std::array<int, 3> kScreenSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+/// How long giving the terminal back may wait for a terminal that does not read.
+constexpr int kLeavePatienceMs = 200;
 
 /// The session as the signal handlers see it. Handlers can reach nothing but static storage,
 /// so this is the one static state of the terminal host; outside the handlers only the
@@ -41,33 +45,51 @@ struct SharedState {
     volatile std::sig_atomic_t resumed = 0;
     volatile std::sig_atomic_t wakeWriteFd = -1;
     int wakeReadFd = -1;
-    int screenFd = -1;
+    int screenFd = -1;  ///< the terminal opened anew without blocking, else standard output
+    bool screenReopened = false;
     int keyboardFd = -1;
     bool atExitRegistered = false;
     termios found{};  ///< the keyboard's settings as found
     termios raw{};
-    std::array<struct sigaction, kHandledSignals.size()> previous{};
-    std::array<bool, kHandledSignals.size()> installed{};
+    sigset_t handled{};                             ///< every signal the session handles
+    std::array<struct sigaction, NSIG> previous{};  ///< by signal number
+    std::array<bool, NSIG> installed{};
 };
 
 constinit SharedState shared;
 
-/// Writes all the bytes, retrying after interruptions and while the terminal is full; gives
-/// up when the terminal is gone. Async-signal-safe.
-void writeAll(int fd, const char* bytes, std::size_t size) {
+/// Empties the wake-up pipe; what the signals asked for stays in the flags.
+void drainWakePipe() {
+    std::array<char, 64> drain{};
+    while (::read(shared.wakeReadFd, drain.data(), drain.size()) > 0) {
+    }
+}
+
+/// Writes all the bytes, retrying after interruptions and while the terminal is full. Gives
+/// up when the terminal is gone, when it takes nothing for `patienceMs` (−1: no limit) or,
+/// with `untilStop`, as soon as the program is asked to end, so that a terminal that stopped
+/// reading cannot hold the program. Async-signal-safe.
+void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilStop) {
+    const int fd = shared.screenFd;
     while (size > 0) {
+        if (untilStop && shared.stopRequested != 0) {
+            return;
+        }
         const ssize_t written = ::write(fd, bytes, size);
         if (written > 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EAGAIN) {
-            pollfd request{fd, POLLOUT, 0};
-            if (::poll(&request, 1, 1000) <= 0) {
+            std::array<pollfd, 2> requests = {
+                {{fd, POLLOUT, 0}, {untilStop ? shared.wakeReadFd : -1, POLLIN, 0}}};
+            const int ready = ::poll(requests.data(), requests.size(), patienceMs);
+            if (ready == 0) {
                 return;
             }
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else {
+            if (ready > 0 && (requests[1].revents & POLLIN) != 0) {
+                drainWakePipe();
+            }
+        } else if (!(written < 0 && errno == EINTR)) {
             return;
         }
     }
@@ -76,9 +98,11 @@ void writeAll(int fd, const char* bytes, std::size_t size) {
 /// Gives the terminal back: attributes, alternate screen, cursor, keyboard settings.
 /// Async-signal-safe.
 void leaveTerminal() {
-    writeAll(shared.screenFd, kLeaveSequence, sizeof kLeaveSequence - 1);
+    writeAll(kLeaveSequence, sizeof kLeaveSequence - 1, kLeavePatienceMs, false);
+    // At once rather than after the output drains, which a terminal that does not read never
+    // lets happen.
     if (shared.keyboardFd >= 0) {
-        ::tcsetattr(shared.keyboardFd, TCSADRAIN, &shared.found);
+        ::tcsetattr(shared.keyboardFd, TCSANOW, &shared.found);
     }
 }
 
@@ -87,7 +111,7 @@ void enterTerminal() {
     if (shared.keyboardFd >= 0) {
         ::tcsetattr(shared.keyboardFd, TCSADRAIN, &shared.raw);
     }
-    writeAll(shared.screenFd, kEnterSequence, sizeof kEnterSequence - 1);
+    writeAll(kEnterSequence, sizeof kEnterSequence - 1, kLeavePatienceMs, false);
 }
 
 void wake() {
@@ -97,15 +121,6 @@ void wake() {
         // A full pipe already holds a wake-up.
         [[maybe_unused]] const ssize_t ignored = ::write(fd, &byte, 1);
     }
-}
-
-std::size_t indexOf(int signal) {
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-        if (kHandledSignals[i] == signal) {
-            return i;
-        }
-    }
-    return 0;
 }
 
 void onStopSignal(int) {
@@ -163,20 +178,9 @@ void onFatal(int signal) {
         leaveTerminal();
         shared.active = 0;
     }
-    ::sigaction(signal, &shared.previous[indexOf(signal)], nullptr);
+    ::sigaction(signal, &shared.previous[static_cast<std::size_t>(signal)], nullptr);
     // Blocked while this handler runs, the signal strikes again as it returns.
     ::raise(signal);
-}
-
-void installHandler(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int other : kHandledSignals) {
-        sigaddset(&action.sa_mask, other);
-    }
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal, &action, nullptr);
 }
 
 bool isOneOf(int signal, const auto& signals) {
@@ -188,14 +192,42 @@ bool isOneOf(int signal, const auto& signals) {
     return false;
 }
 
+void installHandler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = shared.handled;
+    // A request to end interrupts a write that waits for the terminal instead of resuming it.
+    action.sa_flags = isOneOf(signal, kStopSignals) ? 0 : SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+}
+
+/// Calls `visit` with every signal the session handles.
+template <typename Visit>
+void forEachHandledSignal(Visit visit) {
+    for (const int signal : kStopSignals) {
+        visit(signal);
+    }
+    for (const int signal : kScreenSignals) {
+        visit(signal);
+    }
+    for (const int signal : kFatalSignals) {
+        visit(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        visit(signal);
+    }
+}
+
 void installHandlers() {
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-        const int signal = kHandledSignals[i];
-        ::sigaction(signal, nullptr, &shared.previous[i]);
-        // A stop signal ignored by whoever started the program (nohup) stays ignored.
-        if (isOneOf(signal, kStopSignals) && shared.previous[i].sa_handler == SIG_IGN) {
-            shared.installed[i] = false;
-            continue;
+    sigemptyset(&shared.handled);
+    forEachHandledSignal([](int signal) { sigaddset(&shared.handled, signal); });
+    forEachHandledSignal([](int signal) {
+        const auto index = static_cast<std::size_t>(signal);
+        ::sigaction(signal, nullptr, &shared.previous[index]);
+        // A signal ignored by whoever started the program (nohup) stays ignored.
+        if (!isOneOf(signal, kScreenSignals) && shared.previous[index].sa_handler == SIG_IGN) {
+            shared.installed[index] = false;
+            return;
         }
         void (*handler)(int) = onFatal;
         if (isOneOf(signal, kStopSignals)) {
@@ -208,15 +240,15 @@ void installHandlers() {
             handler = onContinue;
         }
         installHandler(signal, handler);
-        shared.installed[i] = true;
-    }
+        shared.installed[index] = true;
+    });
 }
 
 void removeHandlers() {
-    for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-        if (shared.installed[i]) {
-            ::sigaction(kHandledSignals[i], &shared.previous[i], nullptr);
-            shared.installed[i] = false;
+    for (std::size_t signal = 1; signal < shared.installed.size(); ++signal) {
+        if (shared.installed[signal]) {
+            ::sigaction(static_cast<int>(signal), &shared.previous[signal], nullptr);
+            shared.installed[signal] = false;
         }
     }
 }
@@ -265,7 +297,15 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int screenFd, int keyboar
     }
     shared.wakeReadFd = wakePipe[0];
     shared.wakeWriteFd = wakePipe[1];
-    shared.screenFd = screenFd;
+    // The terminal opened once more, for writing without blocking: a terminal that stops
+    // reading must not hold the program, and the flag belongs to this description alone,
+    // not to the one that the shell shares.
+    std::array<char, 256> name{};
+    const int reopened = ::ttyname_r(screenFd, name.data(), name.size()) == 0
+                             ? ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)
+                             : -1;
+    shared.screenFd = reopened >= 0 ? reopened : screenFd;
+    shared.screenReopened = reopened >= 0;
     shared.keyboardFd = keyboardFd;
     shared.found = found;
     shared.raw = rawSettings(found);
@@ -278,13 +318,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int screenFd, int keyboar
         shared.atExitRegistered = true;
     }
     installHandlers();
-    sigset_t handled;
     sigset_t before;
-    sigemptyset(&handled);
-    for (const int signal : kHandledSignals) {
-        sigaddset(&handled, signal);
-    }
-    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    ::sigprocmask(SIG_BLOCK, &shared.handled, &before);
     shared.active = 1;
     enterTerminal();
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -301,13 +336,8 @@ void TerminalSession::restore() {
         return;
     }
     owned_ = false;
-    sigset_t handled;
     sigset_t before;
-    sigemptyset(&handled);
-    for (const int signal : kHandledSignals) {
-        sigaddset(&handled, signal);
-    }
-    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    ::sigprocmask(SIG_BLOCK, &shared.handled, &before);
     if (shared.active != 0) {
         if (shared.suspended == 0) {
             leaveTerminal();
@@ -315,6 +345,11 @@ void TerminalSession::restore() {
         shared.active = 0;
     }
     removeHandlers();
+    if (shared.screenReopened) {
+        ::close(shared.screenFd);
+        shared.screenReopened = false;
+    }
+    shared.screenFd = -1;
     const int wakeWrite = shared.wakeWriteFd;
     shared.wakeWriteFd = -1;
     ::close(wakeWrite);
@@ -325,7 +360,7 @@ void TerminalSession::restore() {
 
 void TerminalSession::write(std::string_view bytes) const {
     if (owned_) {
-        writeAll(shared.screenFd, bytes.data(), bytes.size());
+        writeAll(bytes.data(), bytes.size(), -1, true);
     }
 }
 
@@ -334,9 +369,7 @@ int TerminalSession::signalFd() const {
 }
 
 SessionSignals TerminalSession::takeSignals() {
-    std::array<char, 64> drain{};
-    while (::read(shared.wakeReadFd, drain.data(), drain.size()) > 0) {
-    }
+    drainWakePipe();
     SessionSignals signals;
     if (shared.resized != 0) {
         shared.resized = 0;

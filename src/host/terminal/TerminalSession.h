@@ -36,7 +36,8 @@ class TerminalSession {
     /// Gives the terminal back as it was found and removes the signal handlers. Idempotent.
     void restore();
 
-    /// Writes the bytes to the screen, in one write() whenever the terminal takes them all.
+    /// Writes the bytes to the screen, in one write() whenever the terminal takes them all;
+    /// waits while the terminal is full, but not once the program is asked to end.
     void write(std::string_view bytes) const;
 
     /// A descriptor that becomes readable when a signal arrives.

@@ -401,9 +401,9 @@ TEST_F(TerminalPlay, EditingKeysAndUmlautsArriveAsTheirKeyTexts) {
     ASSERT_TRUE(pane_.waitForText("Ihr Name? M\u00fclr")) << joined(pane_.screen());
     // A lone Esc, once the terminal is quiet, is the Esc key: it empties the line.
     pane_.sendKeys({"Escape"});
-    ASSERT_TRUE(pane_.waitForText("Ihr Name? \u2588   ")) << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForText("Ihr Name?       ")) << joined(pane_.screen());
     pane_.typeText("Jo");
-    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo\u2588   ")) << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo    ")) << joined(pane_.screen());
     breakAndEnd();
     expectSettingsAsFound();
 }
@@ -481,7 +481,8 @@ TEST_F(TerminalPlay, SmallTerminalAsksToEnlargeAndRedrawsWhenLargeEnough) {
     startProgram();
     ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
     pane_.resize(70, 20);
-    ASSERT_TRUE(pane_.waitForText("enlarge")) << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForText("Bitte vergr\u00f6\u00dfern Sie das Fenster"))
+        << joined(pane_.screen());
     ASSERT_TRUE(pane_.waitForText("70 \u00d7 20")) << joined(pane_.screen());
     pane_.resize(100, 30);
     ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());

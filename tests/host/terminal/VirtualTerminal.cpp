@@ -51,6 +51,9 @@ bool VirtualTerminal::applySgr(std::string_view parameters) {
         if (numbers[i] == 0) {
             foreground_.reset();
             background_.reset();
+            underline_ = false;
+        } else if (numbers[i] == 4 || numbers[i] == 24) {
+            underline_ = numbers[i] == 4;
         } else if ((numbers[i] == 38 || numbers[i] == 48) && i + 4 < numbers.size() &&
                    numbers[i + 1] == 2) {
             const Rgb colour{static_cast<std::uint8_t>(numbers[i + 2]),
@@ -74,6 +77,7 @@ void VirtualTerminal::put(char32_t character) {
     // A cell painted without a colour keeps a marker that no picture uses.
     cell.look.foreground = foreground_.value_or(Rgb{1, 2, 3});
     cell.look.background = background_.value_or(Rgb{4, 5, 6});
+    cell.look.underline = underline_;
     cell.painted = foreground_.has_value() || background_.has_value();
     ++column_;
 }

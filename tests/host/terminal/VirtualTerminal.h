@@ -1,5 +1,5 @@
 // A small model of a terminal screen for the tests: it understands the sequences the painter
-// writes (cursor position, clear, reset, 24-bit colours) and refuses every other one.
+// writes (cursor position, clear, reset, underline, 24-bit colours) and refuses every other one.
 #pragma once
 
 #include <optional>
@@ -40,6 +40,7 @@ class VirtualTerminal {
     int column_ = 1;
     std::optional<Rgb> foreground_;
     std::optional<Rgb> background_;
+    bool underline_ = false;
 };
 
 }  // namespace bigdeal

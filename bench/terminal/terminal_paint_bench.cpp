@@ -1,0 +1,169 @@
+// The terminal backend painting whole screens on a terminal that shows nothing yet: the door
+// screen of the final, a picture of solid rectangles and stripes, and a screen full of text.
+// The counters give the bytes written for one screen.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "host/Cp437.h"
+#include "host/ScriptKeys.h"
+#include "host/terminal/CellPicture.h"
+#include "host/terminal/ScreenPainter.h"
+#include "show/Show.h"
+
+namespace bigdeal {
+namespace {
+
+/// A frame that owns its pixels and cell readings.
+struct StoredFrame {
+    Frame header;
+    std::vector<std::uint8_t> pixels;
+    std::vector<CellReading> cells;
+
+    void store(const Frame& from) {
+        header = from;
+        pixels.assign(from.pixels.begin(), from.pixels.end());
+        cells.assign(from.cells.begin(), from.cells.end());
+    }
+
+    /// The frame, its spans on this copy's pixels and readings.
+    Frame frame() const {
+        Frame view = header;
+        view.pixels = pixels;
+        view.cells = cells;
+        return view;
+    }
+};
+
+/// Plays keys and keeps the first frame presented whose text contains `wanted`.
+class CapturingHost : public Host {
+  public:
+    CapturingHost(std::vector<std::string> keys, std::string wanted)
+        : keys_(std::move(keys)), wanted_(std::move(wanted)) {}
+
+    void present(const Frame& frame) override {
+        if (found_) {
+            return;
+        }
+        std::u32string text;
+        for (const CellReading& cell : frame.cells) {
+            text.push_back(cell.character);
+        }
+        std::u32string wanted;
+        for (const char c : wanted_) {
+            wanted.push_back(static_cast<unsigned char>(c));
+        }
+        if (text.find(wanted) != std::u32string::npos) {
+            captured.store(frame);
+            found_ = true;
+        }
+    }
+    bool wantsEditFrames() const override { return false; }
+    KeyInput pollKey() override { return next(); }
+    KeyInput waitKey() override { return next(); }
+    void discardTypedAhead() override {}
+    void bell() override {}
+    bool isInteractive() const override { return false; }
+    void restore() override {}
+
+    StoredFrame captured;
+
+  private:
+    KeyInput next() {
+        if (found_ || position_ == keys_.size()) {
+            return {KeyInput::Kind::End, {}};
+        }
+        return {KeyInput::Kind::Key, keys_[position_++]};
+    }
+
+    std::vector<std::string> keys_;
+    std::string wanted_;
+    std::size_t position_ = 0;
+    bool found_ = false;
+};
+
+std::vector<std::string> gameKeys() {
+    std::ifstream in(BIGDEAL_TEST_DIR "/golden/games/cash-refused-J/keys", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ScriptKeyDecoder decoder;
+    decoder.feed(bytes);
+    decoder.finish();
+    std::vector<std::string> keys;
+    while (decoder.hasKey()) {
+        keys.push_back(decoder.takeKey());
+    }
+    return keys;
+}
+
+/// Runs `play` on a console of the host until the host has its frame.
+template <typename Play>
+StoredFrame capture(CapturingHost& host, Play play) {
+    host.fixClock({20, 15, 0, 0});
+    Console console{host};
+    try {
+        play(console);
+    } catch (const ProgramEnd&) {
+    }
+    return host.captured;
+}
+
+StoredFrame doorScreen() {
+    CapturingHost host(gameKeys(), "TOR 1");
+    return capture(host, [](Console& console) {
+        ShowState state;
+        runShow(state, console);
+    });
+}
+
+StoredFrame fullTextScreen() {
+    CapturingHost host({}, "WWWW");
+    return capture(host, [](Console& console) {
+        console.selectMode(9);
+        const Text line(80, 'W');
+        for (int row = 1; row <= 25; ++row) {
+            console.setCursor(row, 1);
+            console.printText(line, false);
+        }
+        console.waitForKey("a");
+    });
+}
+
+/// Paints the stored frame whole, as on a terminal that shows nothing yet. With
+/// `newPicture`, the block matcher is made anew for each painting (outside the measure), as
+/// it would otherwise answer the same picture cells from what it kept.
+void paintWhole(benchmark::State& state, const StoredFrame& stored, bool newPicture) {
+    std::size_t bytes = 0;
+    auto blocks = std::make_unique<BlockSymbols>();
+    for (auto _ : state) {
+        if (newPicture) {
+            state.PauseTiming();
+            blocks = std::make_unique<BlockSymbols>();
+            state.ResumeTiming();
+        }
+        ScreenPainter painter(ColourDepth::TrueColour);
+        const std::string out = painter.paint(pictureOf(stored.frame(), *blocks), {80, 25});
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void doorScreenTrueColour(benchmark::State& state) {
+    static const StoredFrame stored = doorScreen();
+    paintWhole(state, stored, true);
+}
+BENCHMARK(doorScreenTrueColour)->Unit(benchmark::kMicrosecond);
+
+void fullTextScreenTrueColour(benchmark::State& state) {
+    static const StoredFrame stored = fullTextScreen();
+    paintWhole(state, stored, false);
+}
+BENCHMARK(fullTextScreenTrueColour)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bigdeal
