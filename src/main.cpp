@@ -14,6 +14,7 @@
 
 #include "console/Console.h"
 #include "console/Font.h"
+#include "host/StandardDescriptors.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
@@ -216,6 +217,7 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+    openClosedStandardDescriptors();
     // A file size limit makes a write of a dump or a screenshot fail with EFBIG, which is
     // reported like any other failed write, instead of killing the program with no word.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -15,62 +15,11 @@
 #include <thread>
 
 #include "EndLimit.h"
-#include "TmuxPane.h"
-#include "host/Cp437.h"
+#include "TerminalProgram.h"
 #include "support/RecordedKeys.h"
 
 namespace bigdeal {
 namespace {
-
-constexpr const char* kBinary = BIGDEAL_BINARY;
-constexpr const char* kTime = "12:00:00.00";
-
-/// One dump of the headless host: its first line and the rows of the text grid.
-struct Dump {
-    std::string header;
-    std::vector<std::string> rows;
-};
-
-std::u32string toCharacters(const std::string& utf8) {
-    std::u32string characters;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        characters.push_back(decodeUtf8(utf8, pos).value_or(U'?'));
-    }
-    return characters;
-}
-
-/// The dumps in the folder, in order.
-std::vector<Dump> readDumps(const std::filesystem::path& dumps) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dumps)) {
-        if (entry.path().extension() == ".txt") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<Dump> result;
-    for (const auto& file : files) {
-        std::istringstream lines(readFile(file));
-        Dump dump;
-        std::getline(lines, dump.header);
-        std::string row;
-        while (std::getline(lines, row)) {
-            dump.rows.push_back(row);
-        }
-        result.push_back(dump);
-    }
-    return result;
-}
-
-/// The headless host's dumps for the key script, in order.
-std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys) {
-    const std::filesystem::path script = folder / "script";
-    const std::filesystem::path dumps = folder / "dumps";
-    std::ofstream(script, std::ios::binary) << keys;
-    runCommand({kBinary, "--headless", "--time", kTime, "--dump", dumps.string()}, script);
-    return readDumps(dumps);
-}
 
 /// The headless replay's dumps of a record, in order.
 std::vector<Dump> replayDumps(const std::filesystem::path& folder,
@@ -97,161 +46,8 @@ Dump withNote(Dump dump, const std::string& note) {
     return dump;
 }
 
-/// The first dump whose header starts with the text; fails the test when there is none.
-Dump firstDump(const std::vector<Dump>& dumps, const std::string& headerStart) {
-    for (const Dump& dump : dumps) {
-        if (dump.header.rfind(headerStart, 0) == 0) {
-            return dump;
-        }
-    }
-    ADD_FAILURE() << "no dump starts with " << headerStart;
-    return {};
-}
-
-/// The last dump whose header starts with the text.
-Dump lastDump(const std::vector<Dump>& dumps, const std::string& headerStart) {
-    for (auto it = dumps.rbegin(); it != dumps.rend(); ++it) {
-        if (it->header.rfind(headerStart, 0) == 0) {
-            return *it;
-        }
-    }
-    ADD_FAILURE() << "no dump starts with " << headerStart;
-    return {};
-}
-
-/// The 0-based row and column of the text cursor in the dump's header.
-std::pair<std::size_t, std::size_t> cursorOf(const Dump& dump) {
-    int row = 0;
-    int column = 0;
-    const std::size_t at = dump.header.find("cursor=");
-    if (at == std::string::npos ||
-        std::sscanf(dump.header.c_str() + at, "cursor=%d,%d", &row, &column) != 2) {
-        return {0, 0};
-    }
-    return {static_cast<std::size_t>(row - 1), static_cast<std::size_t>(column - 1)};
-}
-
-/// True when the screen shows the dump's grid centred: every cell that the dump reads as a
-/// blank or a glyph shows that character (the others are drawings, shown as half blocks).
-/// The cell at the cursor is left out: the line editor draws its cursor there only when it
-/// has to wait for a key, which a script never lets it do.
-bool showsDump(const std::vector<std::string>& screen, const Dump& dump) {
-    if (dump.rows.size() != 25 || screen.size() < 25) {
-        return false;
-    }
-    const auto cursor = cursorOf(dump);
-    const int top = (static_cast<int>(screen.size()) - 25) / 2;
-    for (std::size_t row = 0; row < dump.rows.size(); ++row) {
-        const std::u32string wanted = toCharacters(dump.rows[row]);
-        const std::u32string shown = toCharacters(screen[static_cast<std::size_t>(top) + row]);
-        if (shown.size() < wanted.size()) {
-            return false;
-        }
-        const std::size_t left = (shown.size() - wanted.size()) / 2;
-        for (std::size_t column = 0; column < wanted.size(); ++column) {
-            const bool atCursor = row == cursor.first && column == cursor.second;
-            if (!atCursor && wanted[column] != U'\uFFFD' &&
-                shown[left + column] != wanted[column]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-std::string joined(const std::vector<std::string>& rows) {
-    std::string text;
-    for (const std::string& row : rows) {
-        text += row + "\n";
-    }
-    return text;
-}
-
-class TerminalPlay : public ::testing::Test {
+class TerminalPlay : public TerminalProgramTest {
   protected:
-    void SetUp() override {
-        if (!tmuxAvailable() || runCommand({"bash", "-c", "true"}).status != 0) {
-            GTEST_SKIP() << "tmux or bash is not installed";
-        }
-    }
-
-    /// A program that a failed test left running is killed, and gone before the next test.
-    void TearDown() override {
-        if (pid_ > 0 && std::string(" Z").find(processState()) == std::string::npos) {
-            ::kill(pid_, SIGKILL);
-            waitForProcessState(" Z");
-        }
-    }
-
-    /// Starts the program in the pane as a job of a shell with job control, as a person
-    /// would; `prefix` runs in the program's own shell before it. The shell brings a stopped
-    /// program back to the foreground when the file "resume" appears.
-    void startProgram(const std::string& prefix = "", const std::string& redirect = "",
-                      const std::string& colorTerm = "truecolor",
-                      const std::string& options = std::string(" --time ") + kTime) {
-        const std::string folder = pane_.folder().string();
-        std::string script;
-        script += "ulimit -c 0\n";
-        script += "set -m\n";
-        script += colorTerm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorTerm + "\n";
-        script += "stty -g > " + folder + "/before\n";
-        script += "sh -c '" + prefix + "echo $$ > " + folder + "/pid; exec " + kBinary +
-                  " --terminal" + options + redirect + "'\n";
-        script += "status=$?\n";
-        script += "while [ -n \"$(jobs -s)\" ]; do\n";
-        script += "  while [ ! -e " + folder + "/resume ]; do sleep 0.02; done\n";
-        script += "  rm " + folder + "/resume\n";
-        script += "  fg > /dev/null\n";
-        script += "  status=$?\n";
-        script += "done\n";
-        script += "echo $status > " + folder + "/status\n";
-        script += "stty -g > " + folder + "/after\n";
-        script += "exec sleep 60\n";
-        pane_.start(script);
-        const std::string pid = waitForFile(pane_.folder() / "pid");
-        ASSERT_FALSE(pid.empty()) << "the program did not start";
-        pid_ = std::stoi(pid);
-    }
-
-    /// Lets the shell bring the stopped program back to the foreground.
-    void resumeInForeground() const { std::ofstream(pane_.folder() / "resume") << "\n"; }
-
-    /// Waits for the program's exit status.
-    std::string exitStatus() { return waitForFile(pane_.folder() / "status"); }
-
-    void expectSettingsAsFound() {
-        const std::string before = readFile(pane_.folder() / "before");
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(waitForFile(pane_.folder() / "after"), before);
-        EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
-    }
-
-    /// The program's state letter from /proc (R, S, T, Z…); ' ' once it is gone.
-    char processState() const {
-        const std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
-        const std::size_t close = stat.rfind(')');
-        return close == std::string::npos || close + 2 >= stat.size() ? ' ' : stat[close + 2];
-    }
-
-    bool waitForProcessState(const std::string& states,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (states.find(processState()) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
-    void signalProgram(int signal) const { ASSERT_EQ(::kill(pid_, signal), 0); }
-
-    bool waitForDump(const Dump& dump) const {
-        return pane_.waitForScreen(
-            [&](const std::vector<std::string>& screen) { return showsDump(screen, dump); });
-    }
-
     /// Breaks the line input with Ctrl+C and answers the key request after it.
     void breakAndEnd() {
         pane_.sendKeys({"C-c"});
@@ -292,14 +88,17 @@ class TerminalPlay : public ::testing::Test {
         }
     }
 
-    TmuxPane pane_;
-    int pid_ = 0;
+    /// Starts the program with these options besides --terminal.
+    void startWithOptions(const std::string& options) {
+        ProgramStart start;
+        start.options = options;
+        startProgram(start);
+    }
 };
 
 TEST_F(TerminalPlay, AGameRecordedInTheTerminalReplaysHeadlessToTheScreensThatWereSeen) {
     const std::filesystem::path record = pane_.folder() / "game.replay";
-    startProgram("", "", "truecolor",
-                 std::string(" --time ") + kTime + " --record " + record.string());
+    startWithOptions(std::string(" --time ") + kTime + " --record " + record.string());
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     std::vector<std::vector<std::string>> seen{seenOnceRecorded(record, 0)};
     // The heading's key, a name typed as one burst, a box typed key by key.
@@ -348,7 +147,7 @@ ShortRecord shortRecord(const std::filesystem::path& folder) {
 
 TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     const ShortRecord made = shortRecord(pane_.folder());
-    startProgram("", "", "truecolor", " --replay " + made.record.string());
+    startWithOptions(" --replay " + made.record.string());
     ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     ASSERT_TRUE(pane_.waitForScreen(
         [&](const std::vector<std::string>& screen) {
@@ -364,7 +163,7 @@ TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
 
 TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
     const ShortRecord made = shortRecord(pane_.folder());
-    startProgram("", "", "truecolor", " --replay " + made.record.string());
+    startWithOptions(" --replay " + made.record.string());
     ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     pane_.sendKeys({"C-c"});
     EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "0\n");
@@ -428,8 +227,10 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsFound) {
     expectSettingsAsFound();
 }
 
-/// The signals from outside and how the shell sees the program end. AddressSanitizer takes
-/// SIGSEGV itself, reporting and exiting with 1, so that case is for plain builds.
+/// The signals from outside and how the shell sees the program end: a request to end ends it
+/// normally, every other signal that ends a program ends it by that signal, after the
+/// terminal is given back. AddressSanitizer takes SIGSEGV itself, reporting and exiting with
+/// 1, so that case is for plain builds.
 const SignalCase kSignalCases[] = {
     {"term", SIGTERM, "0"},
     {"hangUp", SIGHUP, "0"},
@@ -437,6 +238,13 @@ const SignalCase kSignalCases[] = {
     {"quit", SIGQUIT, "131"},
     {"abort", SIGABRT, "134"},
     {"illegalInstruction", SIGILL, "132"},
+    {"user1", SIGUSR1, "138"},
+    {"user2", SIGUSR2, "140"},
+    {"alarm", SIGALRM, "142"},
+    {"virtualAlarm", SIGVTALRM, "154"},
+    {"profilingTimer", SIGPROF, "155"},
+    {"processorTimeLimit", SIGXCPU, "152"},
+    {"realTime", 40, "168"},
 #ifndef __SANITIZE_ADDRESS__
     {"segmentationFault", SIGSEGV, "139"},
 #endif
@@ -491,9 +299,103 @@ TEST_F(TerminalPlay, SmallTerminalAsksToEnlargeAndRedrawsWhenLargeEnough) {
     expectSettingsAsFound();
 }
 
+TEST_F(TerminalPlay, FileSizeLimitSignalLeavesThePlayAlone) {
+    // The program ignores it, so that a write past the limit fails and is reported instead.
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    signalProgram(SIGXFSZ);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(std::string(" Z").find(processState()), 0u);
+    EXPECT_EQ(pane_.format("#{alternate_on}"), "1");
+    pane_.typeText("a");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, CtrlCAtAKeyWaitEndsTheProgram) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.sendKeys({"C-c"});
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, AKeyPressedWhileTheTerminalIsTooSmallIsReadOnceItIsLargeEnough) {
+    ProgramStart start;
+    start.recordOutput = true;
+    startProgram(start);
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.resize(60, 20);
+    ASSERT_TRUE(pane_.waitForText("(jetzt 60 \u00d7 20).")) << joined(pane_.screen());
+    pane_.typeText("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane_.resize(100, 30);
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    // Enlarged, the terminal shows the key-wait again before the key is read.
+    const std::string output = readFile(pane_.folder() / "output");
+    const std::size_t request = output.rfind("(jetzt 60 \u00d7 20).");
+    ASSERT_NE(request, std::string::npos);
+    EXPECT_NE(output.find("Runde 1", request), std::string::npos);
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, CtrlCWhileTheTerminalIsTooSmallEndsTheProgram) {
+    startProgram();
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.typeText("a");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
+    pane_.resize(60, 20);
+    ASSERT_TRUE(pane_.waitForText("(jetzt 60 \u00d7 20).")) << joined(pane_.screen());
+    pane_.typeText("Jo");
+    pane_.sendKeys({"C-c"});
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, EscDelayGivesASlowSequenceItsTime) {
+    ProgramStart start;
+    start.environment += "export ESCDELAY=3000\n";
+    startProgram(start);
+    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+    pane_.typeText("aJo");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo")) << joined(pane_.screen());
+    // Esc and, 400 ms later but within ESCDELAY, "[D": one key, ←, that moves onto the 'o'.
+    pane_.sendKeys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    pane_.typeText("[D");
+    pane_.typeText("X");
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? JX ")) << joined(pane_.screen());
+    breakAndEnd();
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, ClosedStandardInputReadsAsEmpty) {
+    ProgramStart start;
+    start.redirect = " <&-";
+    startProgram(start);
+    EXPECT_EQ(exitStatus(), "0\n");
+    expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, KeysThatCannotBeReadFailTheRun) {
+    ProgramStart start;
+    start.redirect = " < /tmp 2> " + (pane_.folder() / "errors").string();
+    startProgram(start);
+    EXPECT_EQ(exitStatus(), "1\n");
+    EXPECT_EQ(readFile(pane_.folder() / "errors"),
+              "bigdeal: cannot read the keys from standard input: Is a directory\n");
+    expectSettingsAsFound();
+}
+
 TEST_F(TerminalPlay, TerminalThatGoesAwayEndsTheProgramAtOnce) {
     // With the hang-up signal ignored, only the failing reads tell that the terminal is gone.
-    startProgram("trap \"\" HUP; ");
+    ProgramStart start;
+    start.prefix = "trap \"\" HUP; ";
+    startProgram(start);
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     pane_.killServer();
     EXPECT_TRUE(waitForProcessState(" Z", testing::terminalLostLimit))
@@ -503,7 +405,9 @@ TEST_F(TerminalPlay, TerminalThatGoesAwayEndsTheProgramAtOnce) {
 TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
     const std::filesystem::path keys = pane_.folder() / "keys";
     ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
-    startProgram("", " < " + keys.string());
+    ProgramStart start;
+    start.redirect = " < " + keys.string();
+    startProgram(start);
     int writer = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
@@ -526,7 +430,9 @@ TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
 TEST_F(TerminalPlay, EndOfPipedKeysEndsTheProgram) {
     const std::filesystem::path keys = pane_.folder() / "keys";
     std::ofstream(keys) << "a";
-    startProgram("", " < " + keys.string());
+    ProgramStart start;
+    start.redirect = " < " + keys.string();
+    startProgram(start);
     EXPECT_EQ(exitStatus(), "0\n");
     expectSettingsAsFound();
 }
@@ -544,7 +450,11 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
 class TerminalColours : public TerminalPlay, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(TerminalColours, TrueColourOnlyWhenAnnounced) {
-    startProgram("", "", GetParam().colorTerm);
+    const std::string colorTerm = GetParam().colorTerm;
+    ProgramStart start;
+    start.environment =
+        colorTerm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorTerm + "\n";
+    startProgram(start);
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     EXPECT_NE(pane_.screenWithColours().find(GetParam().white), std::string::npos);
     signalProgram(SIGTERM);

@@ -166,6 +166,10 @@ std::string TmuxPane::format(const std::string& name) const {
     return value;
 }
 
+void TmuxPane::recordOutput(const std::filesystem::path& file) const {
+    tmux({"pipe-pane", "-t", "play", "cat >> '" + file.string() + "'"});
+}
+
 void TmuxPane::resize(int columns, int rows) const {
     tmux(
         {"resize-window", "-t", "play", "-x", std::to_string(columns), "-y", std::to_string(rows)});

@@ -55,6 +55,8 @@ class TmuxPane {
     void typeText(const std::string& text) const;
     /// A tmux format of the pane, such as "#{alternate_on}" or "#{pane_tty}".
     std::string format(const std::string& name) const;
+    /// Appends every byte that the pane's programs write from now on to the file.
+    void recordOutput(const std::filesystem::path& file) const;
     /// Resizes the pane's window.
     void resize(int columns, int rows) const;
     /// Kills the server while its programs run: the terminal goes away.

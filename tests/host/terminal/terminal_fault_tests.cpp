@@ -1,8 +1,14 @@
 // Faults at every kind of wait of the program in a tmux pane: the signals that end it, and
 // the terminal going away. A signal leaves the terminal's settings as they were found; a lost
-// terminal ends the program at once.
+// terminal ends the program at once. And a terminal that stops reading cannot hold the
+// program when it is asked to end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -220,6 +226,102 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, TerminalFaults,
                              return faultName(std::get<1>(testInfo.param)) + "At" +
                                     waitName(std::get<0>(testInfo.param));
                          });
+
+/// The program on a pseudo-terminal whose other side the test holds and never reads.
+class UnreadTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        controller_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(controller_, 0);
+        ASSERT_EQ(::grantpt(controller_), 0);
+        ASSERT_EQ(::unlockpt(controller_), 0);
+        const winsize size{25, 80, 0, 0};
+        ASSERT_EQ(::ioctl(controller_, TIOCSWINSZ, &size), 0);
+        terminalName_ = ::ptsname(controller_);
+        terminal_ = ::open(terminalName_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal_, 0);
+        ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+    }
+
+    /// Kills the program if it still runs, and waits for it.
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(terminal_);
+        ::close(controller_);
+    }
+
+    /// Starts the program in a session of its own, with the terminal as its controlling one.
+    void start() {
+        pid_ = ::fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            ::setsid();
+            const int fd = ::open(terminalName_.c_str(), O_RDWR);
+            ::dup2(fd, 0);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execl(BIGDEAL_BINARY, BIGDEAL_BINARY, "--terminal", "--time", "12:00:00.00",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+
+    /// The bytes the program wrote that wait to be read.
+    int unreadBytes() const {
+        int count = 0;
+        ::ioctl(controller_, FIONREAD, &count);
+        return count;
+    }
+
+    /// The exit status once the program ends within the time; −1 when it is still running
+    /// or did not exit normally.
+    int exitWithin(milliseconds limit) {
+        const auto deadline = steady_clock::now() + limit;
+        do {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(milliseconds(5));
+        } while (steady_clock::now() < deadline);
+        return -1;
+    }
+
+    int controller_ = -1;
+    int terminal_ = -1;
+    std::string terminalName_;
+    termios found_{};
+    pid_t pid_ = 0;
+};
+
+TEST_F(UnreadTerminal, TerminateEndsTheProgramWhileItWaitsToWrite) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Each resize makes the program draw the whole screen again, until the terminal takes
+    // no more: then the written bytes stop growing.
+    int stableRounds = 0;
+    int last = -1;
+    const auto deadline = steady_clock::now() + kSettleTime;
+    while (stableRounds < 10 && steady_clock::now() < deadline) {
+        ::kill(pid_, SIGWINCH);
+        std::this_thread::sleep_for(milliseconds(20));
+        const int now = unreadBytes();
+        stableRounds = now == last && now > 0 ? stableRounds + 1 : 0;
+        last = now;
+    }
+    ASSERT_EQ(stableRounds, 10) << "the terminal never filled up";
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    EXPECT_EQ(exitWithin(testing::terminalLostLimit), 0)
+        << "still running after the request to end";
+    termios after{};
+    ASSERT_EQ(::tcgetattr(terminal_, &after), 0);
+    EXPECT_EQ(after.c_lflag, found_.c_lflag);
+    EXPECT_EQ(after.c_iflag, found_.c_iflag);
+    EXPECT_EQ(after.c_oflag, found_.c_oflag);
+}
 
 }  // namespace
 }  // namespace bigdeal
