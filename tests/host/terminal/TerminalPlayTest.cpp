@@ -305,7 +305,7 @@ TEST_F(TerminalPlay, FileSizeLimitSignalLeavesThePlayAlone) {
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     signalProgram(SIGXFSZ);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_NE(std::string(" Z").find(processState()), 0u);
+    EXPECT_EQ(std::string(" Z").find(processState()), std::string::npos) << "it ended";
     EXPECT_EQ(pane_.format("#{alternate_on}"), "1");
     pane_.typeText("a");
     ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
