@@ -3,13 +3,13 @@
 // the pixel picture of a terminal that speaks kitty's graphics protocol.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
 #include <map>
 #include <thread>
 
+#include "GraphicsDecoding.h"
 #include "PaneCells.h"
 #include "TerminalProgram.h"
 #include "host/terminal/PixelPicture.h"
@@ -243,71 +243,6 @@ TEST_P(TerminalStandardColours, OnlyTheSixteenColoursAreSent) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalStandardColours, ::testing::Values("xterm", "linux"),
                          [](const auto& testInfo) { return std::string(testInfo.param); });
-
-/// A kitty image as the program sent it: the keys of its first sequence and its pixels.
-struct KittyImage {
-    std::map<std::string, std::string> keys;
-    std::vector<std::uint8_t> rgb;
-};
-
-/// The last complete kitty image in the bytes; nullopt when there is none.
-std::optional<KittyImage> lastKittyImage(const std::string& bytes) {
-    const std::size_t first = bytes.rfind("\x1b_Ga=T");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    KittyImage image;
-    std::string data;
-    bool complete = false;
-    for (std::size_t at = first; !complete && at != std::string::npos;
-         at = bytes.find("\x1b_G", at + 1)) {
-        const std::size_t end = bytes.find("\x1b\\", at);
-        const std::size_t semicolon = bytes.find(';', at);
-        if (end == std::string::npos || semicolon == std::string::npos || semicolon > end) {
-            return std::nullopt;
-        }
-        std::istringstream keys(bytes.substr(at + 3, semicolon - at - 3));
-        std::string pair;
-        while (std::getline(keys, pair, ',')) {
-            const std::size_t equals = pair.find('=');
-            if (at == first) {
-                image.keys[pair.substr(0, equals)] = pair.substr(equals + 1);
-            }
-            complete = complete || pair == "m=0";
-        }
-        data += bytes.substr(semicolon + 1, end - semicolon - 1);
-    }
-    if (!complete) {
-        return std::nullopt;
-    }
-    constexpr std::string_view kDigits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::vector<std::uint8_t> compressed;
-    unsigned bits = 0;
-    int count = 0;
-    for (const char c : data) {
-        const std::size_t value = kDigits.find(c);
-        if (value == std::string_view::npos) {
-            continue;
-        }
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            compressed.push_back(static_cast<std::uint8_t>((bits >> count) & 0xFF));
-        }
-    }
-    const std::size_t size = static_cast<std::size_t>(std::stoi(image.keys["s"])) *
-                             static_cast<std::size_t>(std::stoi(image.keys["v"])) * 3;
-    image.rgb.resize(size);
-    uLongf length = static_cast<uLongf>(size);
-    if (uncompress(image.rgb.data(), &length, compressed.data(),
-                   static_cast<uLong>(compressed.size())) != Z_OK ||
-        length != size) {
-        return std::nullopt;
-    }
-    return image;
-}
 
 /// A PNG dump as RGB.
 struct DumpPicture {

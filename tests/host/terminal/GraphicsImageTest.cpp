@@ -1,0 +1,156 @@
+// The pictures for graphics protocols: kitty's images and sixels decode to the pixels they
+// were made of, the picture sits at 4:3 in the 80 × 25 cells, and it is sent only when needed.
+#include "host/terminal/GraphicsImage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "GraphicsDecoding.h"
+#include "TestFrame.h"
+#include "host/terminal/PixelPicture.h"
+
+namespace bigdeal {
+namespace {
+
+std::vector<std::uint8_t> randomPixels(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> pixels(count);
+    for (std::uint8_t& pixel : pixels) {
+        pixel = static_cast<std::uint8_t>(random() % 16);
+    }
+    return pixels;
+}
+
+struct SizeCase {
+    int width;
+    int height;
+};
+
+TEST(GraphicsImage, KittyImagesDecodeToTheirPixels) {
+    // A small one in one sequence, and one of noise, which compresses badly, in many.
+    for (const SizeCase size : {SizeCase{7, 5}, SizeCase{700, 500}}) {
+        const std::vector<std::uint8_t> pixels = randomPixels(
+            static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 3);
+        const IndexedImage image{size.width, size.height, pixels, kStandardColours, 80, 25};
+        const std::string bytes = kittyImage(image);
+        const auto decoded = lastKittyImage(bytes);
+        ASSERT_TRUE(decoded.has_value()) << size.width;
+        EXPECT_EQ(decoded->keys.at("a"), "T");
+        EXPECT_EQ(decoded->keys.at("f"), "24");
+        EXPECT_EQ(decoded->keys.at("s"), std::to_string(size.width));
+        EXPECT_EQ(decoded->keys.at("v"), std::to_string(size.height));
+        EXPECT_EQ(decoded->keys.at("c"), "80");
+        EXPECT_EQ(decoded->keys.at("r"), "25");
+        // No answer from the terminal, which would arrive as keys.
+        EXPECT_EQ(decoded->keys.at("q"), "2");
+        ASSERT_EQ(decoded->rgb.size(), pixels.size() * 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const Rgb colour = kStandardColours[pixels[i]];
+            ASSERT_EQ((Rgb{decoded->rgb[3 * i], decoded->rgb[3 * i + 1], decoded->rgb[3 * i + 2]}),
+                      colour)
+                << "pixel " << i;
+        }
+        // Kitty takes at most 4096 bytes of data in one sequence.
+        for (std::size_t at = bytes.find(';'); at != std::string::npos;
+             at = bytes.find(';', at + 1)) {
+            const std::size_t end = bytes.find("\x1b\\", at);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_LE(end - at - 1, 4096u);
+            at = end;
+        }
+    }
+}
+
+TEST(GraphicsImage, SixelsDecodeToTheirPixelsAndPalette) {
+    for (const SizeCase size : {SizeCase{9, 13}, SizeCase{40, 12}, SizeCase{1, 1}}) {
+        const std::vector<std::uint8_t> pixels = randomPixels(
+            static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 5);
+        const IndexedImage image{size.width, size.height, pixels, kStandardColours, 10, 2};
+        const auto decoded = firstSixelImage(sixelImage(image));
+        ASSERT_TRUE(decoded.has_value());
+        ASSERT_EQ(decoded->width, size.width);
+        ASSERT_EQ(decoded->height, size.height);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            ASSERT_EQ(decoded->pixels[i], pixels[i]) << "pixel " << i;
+        }
+        for (std::size_t i = 0; i < kStandardColours.size(); ++i) {
+            const Rgb colour = kStandardColours[i];
+            const auto percent = [](std::uint8_t channel) { return (channel * 100 + 127) / 255; };
+            EXPECT_EQ(decoded->palette.at(static_cast<int>(i)),
+                      (std::array<int, 3>{percent(colour.red), percent(colour.green),
+                                          percent(colour.blue)}));
+        }
+    }
+}
+
+/// A terminal and where the picture goes in it.
+struct PlacementCase {
+    const char* name;
+    TerminalSize size;
+    PixelSize pixels;
+    PicturePlacement expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PicturePlacements : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PicturePlacements, Are4To3InTheCentredCells) {
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(placementOf(c.size, c.pixels), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturePlacements,
+    ::testing::Values(
+        // Cells twice as high as wide: the picture fills the height.
+        PlacementCase{"tallCells", {80, 25}, {800, 500}, {1, 1, 80, 25, 800, 500, 67, 0, 666, 500}},
+        PlacementCase{"unknownSize", {100, 30}, {0, 0}, {3, 11, 80, 25, 800, 500, 67, 0, 666, 500}},
+        // Cells four times as high as wide: the picture fills the width.
+        PlacementCase{
+            "narrowCells", {80, 25}, {640, 800}, {1, 1, 80, 25, 640, 800, 0, 160, 640, 480}},
+        PlacementCase{
+            "largerTerminal", {120, 41}, {1200, 820}, {9, 21, 80, 25, 800, 500, 67, 0, 666, 500}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(PixelPicture, DrawsOnlyWhenThePictureItsPlaceOrTheTextUnderItChanged) {
+    TestFrame screen(80, 8);
+    screen.fill(0, 0, 100, 100, 4);
+    PixelPicture picture(GraphicsProtocol::Kitty);
+    picture.show(screen.frame());
+    const PicturePlacement here = placementOf({80, 25}, {0, 0});
+    const std::string first = picture.draw(here, true);
+    EXPECT_EQ(first.rfind("\x1b[1;1H\x1b_G", 0), 0u);
+    EXPECT_EQ(picture.draw(here, false), "");
+    picture.show(screen.frame());
+    EXPECT_EQ(picture.draw(here, false), "");
+    EXPECT_NE(picture.draw(here, true), "");
+    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), false), "");
+    screen.fill(0, 0, 1, 1, 5);
+    picture.show(screen.frame());
+    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), false), "");
+    EXPECT_EQ(picture.erase(), kittyErase());
+    EXPECT_EQ(picture.erase(), "");
+}
+
+TEST(PixelPicture, SixelsFillTheCellsAndNeedNoErasing) {
+    TestFrame screen(40, 8);
+    screen.fill(0, 0, 320, 200, 1);
+    PixelPicture picture(GraphicsProtocol::Sixel);
+    picture.show(screen.frame());
+    const PicturePlacement here = placementOf({80, 25}, {0, 0});
+    const auto decoded = firstSixelImage(picture.draw(here, true));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, here.widthPixels);
+    EXPECT_EQ(decoded->height, here.heightPixels);
+    // Colour 0 beside the picture, the picture's colour in it.
+    EXPECT_EQ(decoded->pixels[static_cast<std::size_t>(10 * here.widthPixels + 5)], 0);
+    EXPECT_EQ(decoded->pixels[static_cast<std::size_t>(10 * here.widthPixels + 400)], 1);
+    EXPECT_EQ(picture.erase(), "");
+}
+
+}  // namespace
+}  // namespace bigdeal
