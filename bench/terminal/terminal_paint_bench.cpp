@@ -1,6 +1,7 @@
 // The terminal backend painting whole screens on a terminal that shows nothing yet: the door
-// screen of the final, a picture of solid rectangles and stripes, and a screen full of text.
-// The counters give the bytes written for one screen.
+// screen of the final, a picture of solid rectangles and stripes, and a screen full of text;
+// and the door screen as a kitty picture of a terminal with cells of 10 × 20 pixels. The
+// counters give the bytes written for one screen.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "host/Cp437.h"
 #include "host/ScriptKeys.h"
 #include "host/terminal/CellPicture.h"
+#include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"
 #include "show/Show.h"
 
@@ -159,11 +161,33 @@ void doorScreenTrueColour(benchmark::State& state) {
 }
 BENCHMARK(doorScreenTrueColour)->Unit(benchmark::kMicrosecond);
 
+// The door screen again with picture cells unchanged, as while a line is typed on it.
+void doorScreenPictureCellsKept(benchmark::State& state) {
+    static const StoredFrame stored = doorScreen();
+    paintWhole(state, stored, false);
+}
+BENCHMARK(doorScreenPictureCellsKept)->Unit(benchmark::kMicrosecond);
+
 void fullTextScreenTrueColour(benchmark::State& state) {
     static const StoredFrame stored = fullTextScreen();
     paintWhole(state, stored, false);
 }
 BENCHMARK(fullTextScreenTrueColour)->Unit(benchmark::kMicrosecond);
+
+void doorScreenKittyPicture(benchmark::State& state) {
+    static const StoredFrame stored = doorScreen();
+    const PicturePlacement placement = placementOf({80, 25}, {800, 500});
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        PixelPicture picture(GraphicsProtocol::Kitty);
+        picture.show(stored.frame());
+        const std::string out = picture.draw(placement, true);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(doorScreenKittyPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bigdeal

@@ -19,6 +19,8 @@ using CanvasConfig =
 using Canvas = std::unique_ptr<ChafaCanvas, Releaser<ChafaCanvas, chafa_canvas_unref>>;
 
 constexpr char32_t kFullBlock = U'\u2588';
+/// Marks the pixels of cells that are no picture cells; they go to libchafa as black.
+constexpr std::uint8_t kOutside = 0xFF;
 
 /// The palette entry nearest to a colour that libchafa packed as 0xRRGGBB.
 std::uint8_t nearestPaletteEntry(const std::array<Rgb, 16>& palette, int packed) {
@@ -78,25 +80,34 @@ const std::vector<BlockCell>& BlockSymbols::cellsOf(const Frame& frame,
     const auto height = static_cast<std::size_t>(frame.heightPixels);
     const auto cellCount =
         static_cast<std::size_t>(frame.columns) * static_cast<std::size_t>(frame.rows);
-    // The picture cells in their colours, every other cell black: what libchafa finds for a
-    // cell depends on its own pixels only, so the answer for the same picture cells holds.
-    std::vector<std::uint8_t> pixels(width * height * 4, 0);
+    // The picture cells' colour numbers, every other cell's pixels kOutside: what libchafa
+    // finds for a cell depends on its own pixels only, so the answer for the same picture
+    // cells holds.
+    std::vector<std::uint8_t> pixels(width * height, kOutside);
     for (std::size_t y = 0; y < height; ++y) {
         const std::size_t row = y / static_cast<std::size_t>(frame.cellHeightPixels);
-        for (std::size_t x = 0; x < width; ++x) {
+        for (std::size_t x = 0; x < width; x += 8) {
             const std::size_t cell = row * static_cast<std::size_t>(frame.columns) + x / 8;
-            std::uint8_t* out = &pixels[(y * width + x) * 4];
-            out[3] = 0xFF;
-            if (cell < isPicture.size() && isPicture[cell]) {
-                const Rgb colour = frame.palette[frame.pixels[y * width + x] & 15u];
-                out[0] = colour.red;
-                out[1] = colour.green;
-                out[2] = colour.blue;
+            if (isPicture[cell]) {
+                for (std::size_t i = x; i < x + 8; ++i) {
+                    pixels[y * width + i] = frame.pixels[y * width + i] & 15u;
+                }
             }
         }
     }
-    if (pixels == lastPixels_ && lastCells_.size() == cellCount) {
+    if (pixels == lastPixels_ && frame.palette == lastPalette_ && lastCells_.size() == cellCount) {
         return lastCells_;
+    }
+    std::vector<std::uint8_t> rgba(width * height * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        std::uint8_t* out = &rgba[i * 4];
+        out[3] = 0xFF;
+        if (pixels[i] != kOutside) {
+            const Rgb colour = frame.palette[pixels[i]];
+            out[0] = colour.red;
+            out[1] = colour.green;
+            out[2] = colour.blue;
+        }
     }
     if (!chafa_->canvas || chafa_->columns != frame.columns || chafa_->rows != frame.rows) {
         chafa_canvas_config_set_geometry(chafa_->config.get(), frame.columns, frame.rows);
@@ -105,7 +116,7 @@ const std::vector<BlockCell>& BlockSymbols::cellsOf(const Frame& frame,
         chafa_->rows = frame.rows;
     }
     ChafaCanvas* canvas = chafa_->canvas.get();
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                  frame.widthPixels, frame.heightPixels, frame.widthPixels * 4);
     lastCells_.assign(cellCount, BlockCell{});
     for (int row = 0; row < frame.rows; ++row) {
@@ -131,6 +142,7 @@ const std::vector<BlockCell>& BlockSymbols::cellsOf(const Frame& frame,
         }
     }
     lastPixels_ = std::move(pixels);
+    lastPalette_ = frame.palette;
     return lastCells_;
 }
 

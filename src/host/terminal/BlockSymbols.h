@@ -3,6 +3,7 @@
 // libchafa.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,7 +37,8 @@ class BlockSymbols {
   private:
     struct Chafa;
     std::unique_ptr<Chafa> chafa_;
-    std::vector<std::uint8_t> lastPixels_;  ///< the picture cells' colours, RGBA, last asked
+    std::vector<std::uint8_t> lastPixels_;  ///< the picture cells' colour numbers, last asked
+    std::array<Rgb, 16> lastPalette_{};
     std::vector<BlockCell> lastCells_;
 };
 
