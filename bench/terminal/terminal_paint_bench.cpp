@@ -4,15 +4,12 @@
 // counters give the bytes written for one screen.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/Console.h"
 #include "host/Cp437.h"
-#include "host/ScriptKeys.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"
@@ -89,15 +86,15 @@ class CapturingHost : public Host {
     bool found_ = false;
 };
 
-std::vector<std::string> gameKeys() {
-    std::ifstream in(BIGDEAL_TEST_DIR "/golden/games/cash-refused-J/keys", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ScriptKeyDecoder decoder;
-    decoder.feed(bytes);
-    decoder.finish();
+/// Five rounds that keep box 1 and the standings: the keys to the first finalist's door
+/// question, one key text for each character.
+std::vector<std::string> keysToTheDoors() {
+    const std::string typed =
+        "aAnna\r1\r1\r1\r1\rwaBernd\r1\r1\r1\r1\rwaCarla\r1\r1\r1\r1\rwaDora\r1\r1\r1\r1\r"
+        "waEmil\r1\r1\r1\r1\rwbw";
     std::vector<std::string> keys;
-    while (decoder.hasKey()) {
-        keys.push_back(decoder.takeKey());
+    for (const char c : typed) {
+        keys.emplace_back(1, c);
     }
     return keys;
 }
@@ -115,7 +112,7 @@ StoredFrame capture(CapturingHost& host, Play play) {
 }
 
 StoredFrame doorScreen() {
-    CapturingHost host(gameKeys(), "TOR 1");
+    CapturingHost host(keysToTheDoors(), "TOR 1");
     return capture(host, [](Console& console) {
         ShowState state;
         runShow(state, console);

@@ -51,6 +51,16 @@ class TerminalPicture : public TerminalProgramTest {
         return paneCellsOf(pane_.screenWithColours());
     }
 
+    /// Starts the program and answers the first round's heading and name prompt, up to the
+    /// question for a box.
+    void reachTheBoxQuestion(const ProgramStart& start = {}) {
+        ASSERT_NO_FATAL_FAILURE(startProgram(start));
+        ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
+        typeKeys("aAnna\r");
+        ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", seconds(10)))
+            << joined(pane_.screen());
+    }
+
     void endProgram() {
         signalProgram(SIGTERM);
         EXPECT_EQ(exitStatus(), "0\n");
@@ -120,11 +130,7 @@ TEST_F(TerminalPicture, EveryDoorShowsItsSlatsAsColumnsOfItsTwoColours) {
 }
 
 TEST_F(TerminalPicture, TheInsideOfABoxIsBlanksOnItsColour) {
-    startProgram();
-    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    typeKeys("aAnna\r");
-    ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", seconds(10)))
-        << joined(pane_.screen());
+    ASSERT_NO_FATAL_FAILURE(reachTheBoxQuestion());
     const auto rows = cells();
     const auto background = [&](std::size_t row, std::size_t column) -> std::optional<Rgb> {
         if (row >= rows.size() || column >= rows[row].size()) {
@@ -223,11 +229,7 @@ TEST_P(TerminalStandardColours, OnlyTheSixteenColoursAreSent) {
     ProgramStart start;
     start.environment = std::string("unset COLORTERM\nexport TERM=") + GetParam() + "\n";
     start.recordOutput = true;
-    startProgram(start);
-    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    typeKeys("aAnna\r");
-    ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", seconds(10)))
-        << joined(pane_.screen());
+    ASSERT_NO_FATAL_FAILURE(reachTheBoxQuestion(start));
     endProgram();
     const std::string output = readFile(pane_.folder() / "output");
     const std::vector<int> numbers = sgrNumbers(output);
@@ -291,11 +293,7 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
     ProgramStart start;
     start.environment += "export TERM=xterm-kitty\n";
     start.recordOutput = true;
-    startProgram(start);
-    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    typeKeys("aAnna\r");
-    ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", seconds(10)))
-        << joined(pane_.screen());
+    ASSERT_NO_FATAL_FAILURE(reachTheBoxQuestion(start));
     std::optional<KittyImage> image;
     const auto deadline = std::chrono::steady_clock::now() + seconds(10);
     do {
