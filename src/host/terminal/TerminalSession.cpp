@@ -67,12 +67,13 @@ void drainWakePipe() {
 
 /// Writes all the bytes, retrying after interruptions and while the terminal is full. Gives
 /// up when the terminal is gone, when it takes nothing for `patienceMs` (−1: no limit) or,
-/// with `untilStop`, as soon as the program is asked to end, so that a terminal that stopped
-/// reading cannot hold the program. Async-signal-safe.
+/// with `untilStop`, once the program is asked to end and the terminal takes no more without
+/// waiting, so that a terminal that stopped reading cannot hold the program. Async-signal-safe.
 void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilStop) {
     const int fd = shared.screenFd;
     while (size > 0) {
-        if (untilStop && shared.stopRequested != 0) {
+        // Standard output itself, where the terminal could not be opened anew, blocks.
+        if (untilStop && shared.stopRequested != 0 && !shared.screenReopened) {
             return;
         }
         const ssize_t written = ::write(fd, bytes, size);
@@ -80,6 +81,9 @@ void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilSto
             bytes += written;
             size -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EAGAIN) {
+            if (untilStop && shared.stopRequested != 0) {
+                return;
+            }
             std::array<pollfd, 2> requests = {
                 {{fd, POLLOUT, 0}, {untilStop ? shared.wakeReadFd : -1, POLLIN, 0}}};
             const int ready = ::poll(requests.data(), requests.size(), patienceMs);
