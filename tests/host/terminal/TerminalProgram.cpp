@@ -102,8 +102,9 @@ bool showsDump(const std::vector<std::string>& screen, const Dump& dump) {
         const std::size_t left = (shown.size() - wanted.size()) / 2;
         for (std::size_t column = 0; column < wanted.size(); ++column) {
             const bool atCursor = row == cursor.first && column == cursor.second;
-            if (!atCursor && wanted[column] != U'\uFFFD' &&
-                shown[left + column] != wanted[column]) {
+            // The terminal shows the full block glyph as a blank in its colour.
+            const char32_t character = wanted[column] == U'\u2588' ? U' ' : wanted[column];
+            if (!atCursor && character != U'\uFFFD' && shown[left + column] != character) {
                 return false;
             }
         }
