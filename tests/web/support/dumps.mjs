@@ -22,9 +22,12 @@ export function nativeProgram() {
     return found;
 }
 
-/// {name, time, keys (Buffer)} for every golden game.
+/// {name, time, keys (Buffer)} for every golden game kept as a key script. Games kept as a
+/// replay are left out: a replay fixes where the key queue ran empty, which key events sent to
+/// a page cannot reproduce.
 export function goldenGames() {
-    return readdirSync(gamesFolder).sort().map((name) => ({
+    const scripted = (name) => existsSync(join(gamesFolder, name, 'keys'));
+    return readdirSync(gamesFolder).sort().filter(scripted).map((name) => ({
         name,
         time: readFileSync(join(gamesFolder, name, 'time'), 'utf8').trim(),
         keys: readFileSync(join(gamesFolder, name, 'keys')),
