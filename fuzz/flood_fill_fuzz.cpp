@@ -3,9 +3,9 @@
 // stop early but must paint nothing the full fill would not.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "common/Require.h"
 #include "console/Console.h"
 #include "console/Framebuffer.h"
 #include "console/SpanFill.h"
@@ -29,12 +29,6 @@ class Bytes {
     std::size_t offset_ = 0;
 };
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using bigdeal::FillOutcome;
     using bigdeal::Framebuffer;
     using bigdeal::Point;
+    using bigdeal::fuzzing::require;
 
     Bytes bytes{data, size};
     const int width = bytes.next() % 40 + 1;

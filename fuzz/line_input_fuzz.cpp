@@ -6,63 +6,28 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "common/Require.h"
+#include "common/ScriptedHost.h"
 #include "console/Console.h"
 #include "console/ItemReader.h"
 #include "console/LineEditor.h"
-#include "host/ScriptKeys.h"
 
 namespace {
 
 using bigdeal::InputItemKind;
 using bigdeal::ItemFault;
-using bigdeal::KeyInput;
+using bigdeal::fuzzing::require;
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-/// Keys decoded from the input as a script gives them; the input's end ends the program.
-class ScriptedHost : public bigdeal::Host {
+/// Nothing here looks at the screen: no frames while a line is edited, and no text grid.
+class BlindHost : public bigdeal::fuzzing::ScriptedHost {
   public:
-    ScriptedHost(std::string_view bytes, bool slowTyping) : slowTyping_(slowTyping) {
-        keys_.feed(bytes);
-        keys_.finish();
-    }
-
-    void present(const bigdeal::Frame&) override {}
-    /// Nothing here looks at the screen: no frames while a line is edited, and no text grid.
+    using ScriptedHost::ScriptedHost;
     bool wantsEditFrames() const override { return false; }
     bool wantsCellReadings() const override { return false; }
-    KeyInput pollKey() override {
-        if (!keys_.hasKey()) {
-            return {KeyInput::Kind::End, {}};
-        }
-        if (slowTyping_) {
-            return {KeyInput::Kind::None, {}};
-        }
-        return {KeyInput::Kind::Key, keys_.takeKey()};
-    }
-    KeyInput waitKey() override {
-        if (!keys_.hasKey()) {
-            return {KeyInput::Kind::End, {}};
-        }
-        return {KeyInput::Kind::Key, keys_.takeKey()};
-    }
-    void discardTypedAhead() override { keys_.clear(); }
-    void bell() override {}
-    bool isInteractive() const override { return false; }
-    void restore() override {}
-
-  private:
-    bigdeal::ScriptKeyDecoder keys_;
-    bool slowTyping_;
 };
 
 /// The line as the item readers see it: read whole, or refused for a reason that fits the
@@ -129,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view keys{reinterpret_cast<const char*>(data + 3), size - 3};
     // The readers also take bytes that the editor never puts into a line.
     checkReading(keys, kinds);
-    ScriptedHost host{keys, (flags & 0x01) != 0};
+    BlindHost host{keys, (flags & 0x01) != 0};
     bigdeal::Console console{host};
     try {
         console.selectMode(kModes[(flags >> 1) & 3]);

@@ -1,0 +1,93 @@
+// The whole show on arbitrary keys and an arbitrary clock: every frame it presents is a picture
+// of the size its mode says, with a text grid to match, and can be described as a dump and
+// painted for a terminal; the show ends normally when the keys run out. The host ends input
+// once the keys are used up and every wait of the show waits on a key, so no run can hang.
+//
+// The first four bytes are the time of day (hours, minutes, seconds, hundredths, each taken
+// modulo its range), which seeds the generator; the fifth chooses the typing speed, whether
+// the host takes the frames of a line being edited (the terminal host does, the headless host
+// does not), and the terminal the frames are painted for; the rest are the keys, as the
+// headless host reads them.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/Require.h"
+#include "common/ScriptedHost.h"
+#include "console/Console.h"
+#include "host/headless/DumpWriter.h"
+#include "host/terminal/CellPicture.h"
+#include "host/terminal/ScreenPainter.h"
+#include "show/Show.h"
+
+namespace {
+
+using bigdeal::Frame;
+using bigdeal::fuzzing::require;
+
+/// Terminals of the smallest size, of odd sizes that centre unevenly, large, and too small.
+constexpr std::array<bigdeal::TerminalSize, 4> kTerminalSizes = {{
+    {80, 25},
+    {81, 26},
+    {132, 43},
+    {79, 25},
+}};
+
+/// Looks at every frame as the headless host's dumps and the terminal host's painting do.
+class LookingHost : public bigdeal::fuzzing::ScriptedHost {
+  public:
+    LookingHost(std::string_view keys, std::uint8_t flags)
+        : ScriptedHost(keys, (flags & 1) != 0),
+          painter_((flags & 2) != 0 ? bigdeal::ColourDepth::TrueColour
+                                    : bigdeal::ColourDepth::Palette256),
+          terminalSize_(kTerminalSizes[(flags >> 2) & 3]),
+          wantsEditFrames_((flags & 16) != 0) {}
+
+    bool wantsEditFrames() const override { return wantsEditFrames_; }
+
+    void present(const Frame& frame) override {
+        require(frame.widthPixels > 0 && frame.heightPixels > 0);
+        require(frame.pixels.size() == static_cast<std::size_t>(frame.widthPixels) *
+                                           static_cast<std::size_t>(frame.heightPixels));
+        require(frame.columns > 0 && frame.rows > 0);
+        require(frame.cells.size() ==
+                static_cast<std::size_t>(frame.columns) * static_cast<std::size_t>(frame.rows));
+        require(frame.columns * 8 <= frame.widthPixels &&
+                frame.rows * frame.cellHeightPixels <= frame.heightPixels);
+        // One column beyond the last is the wrap still to come.
+        require(frame.cursorRow >= 1 && frame.cursorRow <= frame.rows);
+        require(frame.cursorColumn >= 1 && frame.cursorColumn <= frame.columns + 1);
+        bigdeal::DumpWriter::describe(frame);
+        painter_.paint(bigdeal::pictureOf(frame), terminalSize_);
+        lastWait_ = frame.wait;
+    }
+
+    bigdeal::WaitKind lastWait() const { return lastWait_; }
+
+  private:
+    bigdeal::ScreenPainter painter_;
+    bigdeal::TerminalSize terminalSize_;
+    bool wantsEditFrames_;
+    bigdeal::WaitKind lastWait_ = bigdeal::WaitKind::Edit;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 5) {
+        return 0;
+    }
+    const std::string_view keys{reinterpret_cast<const char*>(data + 5), size - 5};
+    LookingHost host{keys, data[4]};
+    host.fixClock({data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100});
+    bigdeal::Console console{host};
+    bigdeal::ShowState state;
+    try {
+        bigdeal::runShow(state, console);
+    } catch (const bigdeal::ProgramEnd& end) {
+        require(end.exitStatus == 0 && end.report.empty());
+        require(host.lastWait() == bigdeal::WaitKind::End);
+    }
+    return 0;
+}
