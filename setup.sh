@@ -83,8 +83,9 @@ case "${1:-}" in
             dict=()
             [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
             echo "setup: fuzzing $name for ${fuzz_seconds}s"
-            "$fuzzer" "${dict[@]}" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-                "$corpus" 2>&1 | tail -n 12
+            # An input that runs for 20 s has hung (a whole show takes a tenth of a second).
+            "$fuzzer" "${dict[@]}" -max_total_time="$fuzz_seconds" -timeout=20 \
+                -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
             rm -rf "$corpus"
         done
         echo "setup: every test passed"
