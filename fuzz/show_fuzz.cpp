@@ -4,10 +4,10 @@
 // once the keys are used up and every wait of the show waits on a key, so no run can hang.
 //
 // The first four bytes are the time of day (hours, minutes, seconds, hundredths, each taken
-// modulo its range), which seeds the generator; the fifth chooses the typing speed, whether
-// the host takes the frames of a line being edited (the terminal host does, the headless host
-// does not), and the terminal the frames are painted for; the rest are the keys, as the
-// headless host reads them.
+// modulo its range), which seeds the generator; the fifth chooses the typing speed, the colours
+// and the size of the terminal the frames are painted for, and whether the host takes the
+// frames of a line being edited (the terminal host does, the headless host does not); the rest
+// are the keys, as the headless host reads them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "common/ScriptedHost.h"
 #include "console/Console.h"
 #include "host/headless/DumpWriter.h"
+#include "host/terminal/BlockSymbols.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/ScreenPainter.h"
 #include "show/Show.h"
@@ -25,6 +26,12 @@ namespace {
 
 using bigdeal::Frame;
 using bigdeal::fuzzing::require;
+
+constexpr std::array<bigdeal::ColourDepth, 3> kColourDepths = {
+    bigdeal::ColourDepth::TrueColour,
+    bigdeal::ColourDepth::Palette256,
+    bigdeal::ColourDepth::Standard16,
+};
 
 /// Terminals of the smallest size, of odd sizes that centre unevenly, large, and too small.
 constexpr std::array<bigdeal::TerminalSize, 4> kTerminalSizes = {{
@@ -39,10 +46,9 @@ class LookingHost : public bigdeal::fuzzing::ScriptedHost {
   public:
     LookingHost(std::string_view keys, std::uint8_t flags)
         : ScriptedHost(keys, (flags & 1) != 0),
-          painter_((flags & 2) != 0 ? bigdeal::ColourDepth::TrueColour
-                                    : bigdeal::ColourDepth::Palette256),
-          terminalSize_(kTerminalSizes[(flags >> 2) & 3]),
-          wantsEditFrames_((flags & 16) != 0) {}
+          painter_(kColourDepths[((flags >> 1) & 3u) % kColourDepths.size()]),
+          terminalSize_(kTerminalSizes[(flags >> 3) & 3]),
+          wantsEditFrames_((flags & 32) != 0) {}
 
     bool wantsEditFrames() const override { return wantsEditFrames_; }
 
@@ -59,7 +65,7 @@ class LookingHost : public bigdeal::fuzzing::ScriptedHost {
         require(frame.cursorRow >= 1 && frame.cursorRow <= frame.rows);
         require(frame.cursorColumn >= 1 && frame.cursorColumn <= frame.columns + 1);
         bigdeal::DumpWriter::describe(frame);
-        painter_.paint(bigdeal::pictureOf(frame), terminalSize_);
+        painter_.paint(bigdeal::pictureOf(frame, blocks_), terminalSize_);
         lastWait_ = frame.wait;
     }
 
@@ -67,6 +73,7 @@ class LookingHost : public bigdeal::fuzzing::ScriptedHost {
 
   private:
     bigdeal::ScreenPainter painter_;
+    bigdeal::BlockSymbols blocks_;
     bigdeal::TerminalSize terminalSize_;
     bool wantsEditFrames_;
     bigdeal::WaitKind lastWait_ = bigdeal::WaitKind::Edit;
