@@ -6,7 +6,10 @@
 #include <atomic>
 #include <thread>
 
+#include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
@@ -16,12 +19,8 @@ using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
 
-// Each run must end within two seconds; the sanitizers' build is given more.
-#ifdef BIGDEAL_SANITIZED
-constexpr std::chrono::seconds kRunLimit{10};
-#else
-constexpr std::chrono::seconds kRunLimit{2};
-#endif
+// Each run must end within two seconds, as the build and the machine allow.
+const std::chrono::milliseconds kRunLimit = testing::scaled(std::chrono::seconds(2));
 
 struct Game {
     std::string name;
@@ -49,19 +48,10 @@ std::vector<Game> goldenGames() {
     return games;
 }
 
-// The header line of the highest numbered text dump in the folder.
+// The header line of the last dump in the folder.
 std::string lastHeader(const fs::path& folder) {
-    fs::path last;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt" && entry.path() > last) {
-            last = entry.path();
-        }
-    }
-    if (last.empty()) {
-        return "no dump";
-    }
-    const std::string text = readFile(last);
-    return text.substr(0, text.find('\n'));
+    const std::vector<testing::Dump> dumps = testing::readDumps(folder);
+    return dumps.empty() ? "no dump" : dumps.back().header;
 }
 
 TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {

@@ -15,7 +15,8 @@
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
 #include "support/FakeHost.h"
-#include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {

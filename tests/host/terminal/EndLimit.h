@@ -3,14 +3,10 @@
 
 #include <chrono>
 
+#include "support/TimeLimits.h"
+
 namespace bigdeal::testing {
 
-/// A second; the sanitizers' build checks the whole heap for leaks as the program exits, which
-/// takes seconds of its own on a busy machine.
-#ifdef BIGDEAL_SANITIZED
-inline constexpr std::chrono::milliseconds terminalLostLimit{10000};
-#else
-inline constexpr std::chrono::milliseconds terminalLostLimit{1000};
-#endif
+inline const std::chrono::milliseconds terminalLostLimit = endLimit();
 
 }  // namespace bigdeal::testing

@@ -3,19 +3,15 @@
 
 #include <chrono>
 
+#include "support/TimeLimits.h"
+
 namespace bigdeal::testing {
 
 /// From the request to the window's going away: the program has ended the show and let go
 /// of the display.
-inline constexpr std::chrono::milliseconds windowGoneLimit{1000};
+inline const std::chrono::milliseconds windowGoneLimit = endLimit();
 
-/// From the request to the program's exit. The sanitizers' build checks the whole heap for
-/// leaks as the program exits, which takes seconds of its own on a busy machine; there the
-/// window's going away is the program's end that the second holds it to.
-#ifdef BIGDEAL_SANITIZED
-inline constexpr std::chrono::milliseconds exitLimit{10000};
-#else
-inline constexpr std::chrono::milliseconds exitLimit{1000};
-#endif
+/// From the request to the program's exit.
+inline const std::chrono::milliseconds exitLimit = endLimit();
 
 }  // namespace bigdeal::testing

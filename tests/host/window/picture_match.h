@@ -12,7 +12,7 @@ namespace bigdeal::testing {
 
 using window::RgbPicture;
 
-/// An RGB PNG file; an empty picture when it cannot be read.
+/// A PNG file as RGB; an empty picture when it cannot be read.
 RgbPicture readPng(const std::filesystem::path& path);
 
 /// A rectangle of source pixels.

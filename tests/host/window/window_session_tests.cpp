@@ -26,6 +26,8 @@
 #include "picture_match.h"
 #include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 #include "virtual_display.h"
 
 namespace bigdeal::testing {
@@ -182,7 +184,7 @@ class WindowSession : public ::testing::Test {
         std::vector<std::string> all{"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
                                      "SDL_AUDIODRIVER=" + driver};
         all.insert(all.end(), settings.begin(), settings.end());
-        environment_ = environmentWith(all);
+        environment_ = desktopEnvironment(all);
     }
 
     void start(const std::vector<std::string>& arguments = {"--time", fixedTime}) {
