@@ -38,9 +38,15 @@ TEST(DumpFolder, UnusableFoldersAreRefusedBeforeTheShowStarts) {
     fs::create_directory(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
 
-    std::vector<fs::path> refused = {file, file / "inside", dangling,
-                                     // Refused even for root: the kernel's own folders.
-                                     "/proc/bigdeal-dumps", "/proc/self/bigdeal-dumps"};
+    // The kernel's own folders are refused to root as well: sysfs lets nobody write a file
+    // into /sys, as a folder without write permission refuses everyone else.
+    std::vector<fs::path> refused = {file,
+                                     file / "inside",
+                                     dangling,
+                                     "/sys",
+                                     "/sys/bigdeal-dumps",
+                                     "/proc/bigdeal-dumps",
+                                     "/proc/self/bigdeal-dumps"};
     if (::geteuid() != 0) {
         refused.push_back(readOnly);
         refused.push_back(readOnly / "inside");
@@ -51,6 +57,8 @@ TEST(DumpFolder, UnusableFoldersAreRefusedBeforeTheShowStarts) {
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(countLines(result.standardError), 1) << result.standardError;
         EXPECT_EQ(result.standardError.rfind("bigdeal: ", 0), 0u) << result.standardError;
+        EXPECT_NE(result.standardError.find(folder.string()), std::string::npos)
+            << "names the folder: " << result.standardError;
     }
     EXPECT_EQ(readFile(file), "precious");
     EXPECT_FALSE(fs::exists(sandbox.path() / "nowhere"));
