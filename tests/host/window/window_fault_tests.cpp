@@ -28,11 +28,10 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr const char* fixedTime = "12:00:00.00";
-constexpr const char* contestantName = "Jochen";
 
-/// The kinds of wait: the round heading's key-wait for "a", the name line, the box question's
-/// line, and the key-wait after a break in the name line.
-enum class Wait { RoundHeading, NamePrompt, BoxQuestion, AfterBreak };
+/// The kinds of wait that differ: the round heading's key-wait for "a", a line (the name's;
+/// the box questions read theirs the same way), and the key-wait after a break in the line.
+enum class Wait { RoundHeading, NamePrompt, AfterBreak };
 
 /// What happens to the program while it waits.
 enum class Fault { CloseWindow, Terminate, Interrupt, KillServer };
@@ -43,8 +42,6 @@ std::string waitName(Wait wait) {
             return "RoundHeading";
         case Wait::NamePrompt:
             return "NamePrompt";
-        case Wait::BoxQuestion:
-            return "BoxQuestion";
         case Wait::AfterBreak:
             return "AfterBreak";
     }
@@ -111,13 +108,11 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
             {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     }
 
-    /// The pictures of the heading, the name prompt and the first box question, as the
-    /// headless host shows them.
+    /// The pictures of the heading and the name prompt, as the headless host shows them.
     std::vector<WaitPicture> headlessPictures() const {
         TemporaryFolder dumps;
         std::vector<WaitPicture> pictures;
-        for (const Dump& dump :
-             playHeadless(std::string("a") + contestantName + "\r", fixedTime, dumps.path())) {
+        for (const Dump& dump : playHeadless("a", fixedTime, dumps.path())) {
             WaitPicture wait{readPng(dump.picture), {}};
             const auto [row, column] = dump.cursor();
             if (dump.field("wait") == "line") {
@@ -163,7 +158,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     /// Starts the program and brings it to the wait.
     void reach(Wait wait) {
         std::vector<WaitPicture> pictures = headlessPictures();
-        ASSERT_GE(pictures.size(), 3u);
+        ASSERT_GE(pictures.size(), 2u);
         const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         program_ =
@@ -180,11 +175,6 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
         if (wait != Wait::RoundHeading) {
             key("a");
             ASSERT_EQ(awaitPicture(pictures[1]), "") << "at the name prompt";
-        }
-        if (wait == Wait::BoxQuestion) {
-            runTool({"xdotool", "type", "--delay", "15", contestantName}, environment_);
-            key("Return");
-            ASSERT_EQ(awaitPicture(pictures[2]), "") << "at the box question";
         }
         if (wait == Wait::AfterBreak) {
             key("ctrl+c");
@@ -237,7 +227,7 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, WindowFaults,
                          ::testing::Combine(::testing::Values(Wait::RoundHeading, Wait::NamePrompt,
-                                                              Wait::BoxQuestion, Wait::AfterBreak),
+                                                              Wait::AfterBreak),
                                             ::testing::Values(Fault::CloseWindow, Fault::Terminate,
                                                               Fault::Interrupt, Fault::KillServer)),
                          [](const auto& testInfo) {
