@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
 #include "support/PngFiles.h"
 #include "support/RunProgram.h"
@@ -34,17 +35,13 @@ using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
 
-const fs::path kGames = fs::path(BIGDEAL_TEST_DIR) / "golden" / "games";
 const char* const kPixelsFile = "pixels.txt";
 
 std::vector<std::string> gameNames() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kGames)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
+    for (const testing::GoldenGame& game : testing::goldenGames()) {
+        names.push_back(game.name);
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -160,17 +157,11 @@ struct PlayedGame {
     testing::ProgramResult result;
 };
 
-void play(const std::string& game, PlayedGame& played) {
-    const fs::path folder = kGames / game;
-    if (fs::exists(folder / "replay")) {
-        played.result = runBigdeal(
-            {"--headless", "--replay", folder / "replay", "--dump", played.dumps.path()}, "");
-        return;
-    }
-    std::string time = readFile(folder / "time");
-    time.erase(time.find_last_not_of("\r\n") + 1);
-    played.result = runBigdeal({"--headless", "--time", time, "--dump", played.dumps.path()},
-                               readFile(folder / "keys"));
+void play(const std::string& name, PlayedGame& played) {
+    const testing::GoldenGame game = testing::goldenGame(name);
+    std::vector<std::string> arguments = game.headlessArguments();
+    arguments.insert(arguments.end(), {"--dump", played.dumps.path().string()});
+    played.result = runBigdeal(arguments, game.standardInput());
 }
 
 /// The pixels.txt lines of the dumps in a folder, in order.
@@ -207,7 +198,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
     ASSERT_FALSE(played.result.timedOut);
     EXPECT_EQ(played.result.exitStatus, 0) << played.result.standardError;
 
-    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
     if (std::getenv("BIGDEAL_UPDATE_GOLDEN") != nullptr && !HasFailure()) {
         record(expectedFolder, played.dumps.path());
     }
@@ -244,7 +235,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
 // The recorded pictures are the reference that a failure's first differing pixel comes from;
 // each must still be the screen that its line in pixels.txt describes.
 TEST_P(GoldenGame, RecordedPicturesAreTheScreensOfTheirDigests) {
-    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
     EXPECT_EQ(pixelsLinesOf(expectedFolder), recordedPixelsLines(expectedFolder));
 }
 
