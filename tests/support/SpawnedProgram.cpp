@@ -1,6 +1,7 @@
 #include "support/SpawnedProgram.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
     if (::getppid() != parent) {
         ::_exit(126);
     }
-    if (launch.ownGroup && ::setpgid(0, 0) != 0) {
+    if (launch.ownSession ? ::setsid() < 0 : launch.ownGroup && ::setpgid(0, 0) != 0) {
         ::_exit(126);
     }
     std::array<int, 64> moved{};
@@ -59,6 +60,9 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
         }
         ::close(moved[target]);
     }
+    if (launch.ownSession && ::ioctl(0, TIOCSCTTY, 0) != 0) {
+        ::_exit(126);
+    }
     if (!launch.folder.empty() && ::chdir(launch.folder.c_str()) != 0) {
         ::_exit(126);
     }
@@ -68,7 +72,8 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
 
 }  // namespace
 
-SpawnedProgram::SpawnedProgram(const Launch& launch) : ownGroup_(launch.ownGroup) {
+SpawnedProgram::SpawnedProgram(const Launch& launch)
+    : ownGroup_(launch.ownGroup || launch.ownSession) {
     std::filesystem::path program = launch.program.empty() ? BIGDEAL_BINARY : launch.program;
     if (program.string().find('/') == std::string::npos) {
         program = findOnPath(program.string());
@@ -92,7 +97,7 @@ SpawnedProgram::SpawnedProgram(const Launch& launch) : ownGroup_(launch.ownGroup
     if (pid_ == 0) {
         becomeProgram(parent, launch, sources, path.c_str(), argv.data(), envp.data());
     }
-    if (pid_ > 0 && ownGroup_) {
+    if (pid_ > 0 && launch.ownGroup) {
         // Set from both sides, so that the group exists whichever of the two runs first.
         ::setpgid(pid_, pid_);
     }

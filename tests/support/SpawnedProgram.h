@@ -35,6 +35,9 @@ struct Launch {
     std::filesystem::path folder{};
     /// In a process group of its own, which is killed whole: nothing the program starts is left.
     bool ownGroup = false;
+    /// In a session of its own, whose controlling terminal is its standard input, as a program
+    /// started in a terminal window has it.
+    bool ownSession = false;
 };
 
 class SpawnedProgram {

@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TimeLimits.h"
+
 namespace bigdeal {
 
-/// The output and exit status of a command run to its end.
-struct CommandResult {
-    int status = -1;  ///< the exit status; −1 when it did not exit normally
-    std::string output;
-};
-
-/// Runs the program with the arguments (no shell), standard input from `inputFile` when given.
-CommandResult runCommand(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& inputFile = {});
-
-/// True when tmux can be run on this machine.
+/// True when tmux and bash can be run on this machine.
 bool tmuxAvailable();
 
 class TmuxPane {
@@ -33,7 +27,7 @@ class TmuxPane {
     TmuxPane& operator=(const TmuxPane&) = delete;
 
     /// A folder for the test's files, removed at the end.
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
     /// Runs the bash script in a pane of `columns` × `rows`.
     void start(const std::string& script, int columns = 100, int rows = 30);
@@ -44,10 +38,10 @@ class TmuxPane {
     std::string screenWithColours() const;
     /// Polls the screen until the test holds or the time is up; true when it held.
     bool waitForScreen(const std::function<bool(const std::vector<std::string>&)>& test,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                       std::chrono::milliseconds timeout = testing::settleLimit()) const;
     /// Polls until some row of the screen contains the text.
     bool waitForText(const std::string& text,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                     std::chrono::milliseconds timeout = testing::settleLimit()) const;
 
     /// Sends tmux key names (Enter, C-c, Left, …).
     void sendKeys(const std::vector<std::string>& keys) const;
@@ -63,18 +57,11 @@ class TmuxPane {
     void killServer();
 
   private:
-    CommandResult tmux(std::vector<std::string> arguments) const;
+    testing::ProgramResult tmux(std::vector<std::string> arguments) const;
 
     std::string server_;
-    std::filesystem::path folder_;
+    testing::TemporaryFolder folder_;
     bool running_ = false;
 };
-
-/// Polls until the file exists and is not empty, then returns its contents ("" at timeout).
-std::string waitForFile(const std::filesystem::path& path,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
-
-/// The whole contents of a file ("" when it cannot be read).
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace bigdeal
