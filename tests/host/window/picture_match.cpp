@@ -62,6 +62,18 @@ RgbPicture readPng(const std::filesystem::path& path) {
     return {image.width, image.height, std::move(image.rgb)};
 }
 
+ExpectedWait expectedWaitOf(const Dump& dump) {
+    ExpectedWait wait{readPng(dump.picture), {}};
+    const std::string kind = dump.field("wait");
+    const auto [row, column] = dump.cursor();
+    if ((kind == "line" || kind == "end") && row > 0) {
+        const int cellHeight = wait.picture.height / 25;
+        wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
+        wait.cursorDrawn = kind == "line";
+    }
+    return wait;
+}
+
 std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown,
                                  SourceArea ignored) {
     if (expected.width <= 0 || shown.width <= 0) {

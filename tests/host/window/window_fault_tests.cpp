@@ -89,13 +89,6 @@ class ServerLossSurvived {
     int (*previous_)(Display*);
 };
 
-/// A wait's picture in the headless dump, with the cell of the line editor's cursor, which
-/// the window shows and the dump leaves out.
-struct WaitPicture {
-    RgbPicture picture;
-    SourceArea cursorCell;
-};
-
 class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
   protected:
     void SetUp() override {
@@ -109,17 +102,11 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     }
 
     /// The pictures of the heading and the name prompt, as the headless host shows them.
-    std::vector<WaitPicture> headlessPictures() const {
+    std::vector<ExpectedWait> headlessPictures() const {
         TemporaryFolder dumps;
-        std::vector<WaitPicture> pictures;
+        std::vector<ExpectedWait> pictures;
         for (const Dump& dump : playHeadless("a", fixedTime, dumps.path())) {
-            WaitPicture wait{readPng(dump.picture), {}};
-            const auto [row, column] = dump.cursor();
-            if (dump.field("wait") == "line") {
-                const int cellHeight = wait.picture.height / 25;
-                wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
-            }
-            pictures.push_back(std::move(wait));
+            pictures.push_back(expectedWaitOf(dump));
         }
         return pictures;
     }
@@ -128,7 +115,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
 
     /// Polls until the window shows the wait's picture; the last difference when it never
     /// does.
-    std::string awaitPicture(const WaitPicture& expected) const {
+    std::string awaitPicture(const ExpectedWait& expected) const {
         auto deadline = steady_clock::now() + settleLimit();
         std::string difference;
         do {
@@ -143,7 +130,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     }
 
     /// Polls until the window shows something else than the wait's picture.
-    bool awaitChangeFrom(const WaitPicture& shown) const {
+    bool awaitChangeFrom(const ExpectedWait& shown) const {
         auto deadline = steady_clock::now() + settleLimit();
         do {
             RgbPicture now = display_->capture(window_);
@@ -157,7 +144,7 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
 
     /// Starts the program and brings it to the wait.
     void reach(Wait wait) {
-        std::vector<WaitPicture> pictures = headlessPictures();
+        std::vector<ExpectedWait> pictures = headlessPictures();
         ASSERT_GE(pictures.size(), 2u);
         const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -201,12 +188,16 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
     ASSERT_NO_FATAL_FAILURE(reach(wait));
     switch (fault) {
         case Fault::CloseWindow:
-            display_->requestClose(window_);
-            EXPECT_EQ(program_->exitWithin(endLimit()), 0);
-            break;
         case Fault::Terminate:
         case Fault::Interrupt:
-            ::kill(program_->pid(), fault == Fault::Terminate ? SIGTERM : SIGINT);
+            if (fault == Fault::CloseWindow) {
+                display_->requestClose(window_);
+            } else {
+                ::kill(program_->pid(), fault == Fault::Terminate ? SIGTERM : SIGINT);
+            }
+            // The window goes as soon as the show ends; the exit may take the sanitizers' leak
+            // check besides.
+            EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
             EXPECT_EQ(program_->exitWithin(endLimit()), 0);
             break;
         case Fault::KillServer: {
