@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
+#include "support/ProcessState.h"
 #include "support/TextFiles.h"
 
 namespace bigdeal {
@@ -39,6 +41,7 @@ void TmuxPane::start(const std::string& script, int columns, int rows) {
     tmux({"new-session", "-d", "-s", "play", "-x", std::to_string(columns), "-y",
           std::to_string(rows), "bash " + file.string()});
     running_ = true;
+    serverPid_ = std::atoi(format("#{pid}").c_str());
 }
 
 std::vector<std::string> TmuxPane::screen() const {
@@ -117,6 +120,9 @@ void TmuxPane::killServer() {
     if (running_) {
         tmux({"kill-server"});
         running_ = false;
+        if (serverPid_ > 0) {
+            testing::awaitProcessState(serverPid_, " Z", testing::settleLimit());
+        }
     }
 }
 

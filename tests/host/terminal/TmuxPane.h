@@ -21,7 +21,7 @@ class TmuxPane {
   public:
     /// A private server and a fresh folder; nothing runs yet.
     TmuxPane();
-    /// Kills the private server and removes the folder.
+    /// Kills the private server, waits until it is gone, and removes the folder.
     ~TmuxPane();
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
@@ -53,7 +53,8 @@ class TmuxPane {
     void recordOutput(const std::filesystem::path& file) const;
     /// Resizes the pane's window.
     void resize(int columns, int rows) const;
-    /// Kills the server while its programs run: the terminal goes away.
+    /// Kills the server while its programs run, and waits until it is gone: the terminal goes
+    /// away.
     void killServer();
 
   private:
@@ -62,6 +63,7 @@ class TmuxPane {
     std::string server_;
     testing::TemporaryFolder folder_;
     bool running_ = false;
+    int serverPid_ = 0;
 };
 
 }  // namespace bigdeal
