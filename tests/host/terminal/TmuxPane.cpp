@@ -1,12 +1,7 @@
 #include "TmuxPane.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <thread>
 
-#include "support/ProcessState.h"
 #include "support/TextFiles.h"
 
 namespace bigdeal {
@@ -20,28 +15,28 @@ bool tmuxAvailable() {
            runCommand({"bash", "-c", "true"}).exitStatus == 0;
 }
 
-TmuxPane::TmuxPane() {
-    static std::atomic<int> serial{0};
-    server_ =
-        "bigdeal-terminal-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-}
-
 TmuxPane::~TmuxPane() {
     killServer();
 }
 
 testing::ProgramResult TmuxPane::tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {"tmux", "-L", server_, "-f", "/dev/null"});
+    arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string(), "-f", "/dev/null"});
     return runCommand(arguments);
 }
 
 void TmuxPane::start(const std::string& script, int columns, int rows) {
     const std::filesystem::path file = folder() / "run.sh";
     testing::writeFile(file, script);
+    // Each command would start a daemon of its own if the server's socket were not there yet.
+    server_ = std::make_unique<testing::SpawnedProgram>(testing::Launch{
+        .program = "tmux", .arguments = {"-S", socket_.string(), "-f", "/dev/null", "-D"}});
+    const auto deadline = std::chrono::steady_clock::now() + testing::settleLimit();
+    while (!std::filesystem::exists(socket_) && server_->started() &&
+           !server_->exitWithin(std::chrono::milliseconds(10)) &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
     tmux({"new-session", "-d", "-s", "play", "-x", std::to_string(columns), "-y",
           std::to_string(rows), "bash " + file.string()});
-    running_ = true;
-    serverPid_ = std::atoi(format("#{pid}").c_str());
 }
 
 std::vector<std::string> TmuxPane::screen() const {
@@ -117,12 +112,10 @@ void TmuxPane::resize(int columns, int rows) const {
 }
 
 void TmuxPane::killServer() {
-    if (running_) {
+    if (server_) {
         tmux({"kill-server"});
-        running_ = false;
-        if (serverPid_ > 0) {
-            testing::awaitProcessState(serverPid_, " Z", testing::settleLimit());
-        }
+        server_->exitWithin(testing::settleLimit());
+        server_.reset();
     }
 }
 

@@ -1,10 +1,13 @@
 // A tmux pane of fixed size on a private tmux server, for playing the program in a real
-// pseudo-terminal: start a command, send keys, read the screen, signal the program.
+// pseudo-terminal: start a command, send keys, read the screen, signal the program. The server
+// is a child of the test, not a daemon, so that it dies with the test program, and with it
+// the terminal of everything in its pane.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,8 @@ bool tmuxAvailable();
 
 class TmuxPane {
   public:
-    /// A private server and a fresh folder; nothing runs yet.
-    TmuxPane();
+    /// A fresh folder; nothing runs yet.
+    TmuxPane() = default;
     /// Kills the private server, waits until it is gone, and removes the folder.
     ~TmuxPane();
     TmuxPane(const TmuxPane&) = delete;
@@ -29,7 +32,7 @@ class TmuxPane {
     /// A folder for the test's files, removed at the end.
     const std::filesystem::path& folder() const { return folder_.path(); }
 
-    /// Runs the bash script in a pane of `columns` × `rows`.
+    /// Starts the private server and runs the bash script in a pane of `columns` × `rows`.
     void start(const std::string& script, int columns = 100, int rows = 30);
 
     /// The text of the pane, one string per row, every row as wide as the pane.
@@ -60,10 +63,9 @@ class TmuxPane {
   private:
     testing::ProgramResult tmux(std::vector<std::string> arguments) const;
 
-    std::string server_;
     testing::TemporaryFolder folder_;
-    bool running_ = false;
-    int serverPid_ = 0;
+    std::filesystem::path socket_ = folder_.path() / "tmux";
+    std::unique_ptr<testing::SpawnedProgram> server_;
 };
 
 }  // namespace bigdeal
