@@ -8,19 +8,17 @@
 #include "console/Console.h"
 #include "console/LineEditor.h"
 #include "support/FakeHost.h"
+#include "support/Keys.h"
 #include "support/ScreenText.h"
 
 namespace bigdeal {
 namespace {
 
 using testing::FakeHost;
+using testing::scan;
 using testing::screenLines;
 using testing::screenRow;
-
-/// The key text of a key without a character: the byte 0 and the scan code.
-std::string scan(int code) {
-    return std::string{'\0', static_cast<char>(code)};
-}
+using testing::typed;
 
 const std::string kLeft = scan(75);
 const std::string kRight = scan(77);
@@ -38,15 +36,6 @@ const std::string kEsc = "\x1b";
 const std::string kTab = "\t";
 
 using Keys = std::vector<std::string>;
-
-/// The keys of a text, one character each.
-Keys typed(const std::string& text) {
-    Keys keys;
-    for (const char c : text) {
-        keys.emplace_back(1, c);
-    }
-    return keys;
-}
 
 Keys operator+(Keys first, const Keys& second) {
     first.insert(first.end(), second.begin(), second.end());

@@ -50,24 +50,20 @@ TEST(Palette, TheTwoReadingsOfAValueDiffer) {
     EXPECT_EQ(paletteColour(0x06, PaletteReading::Ega), (Rgb{170, 170, 0}));
 }
 
-TEST(ModeTable, SizesGridsAndTextColours) {
-    struct Row {
-        ScreenMode mode;
-        int width, height, columns, cell, textColour;
-    };
-    const Row rows[] = {{ScreenMode::Mode1, 320, 200, 40, 8, 3},
-                        {ScreenMode::Mode2, 640, 200, 80, 8, 1},
-                        {ScreenMode::Mode8, 640, 200, 80, 8, 15},
-                        {ScreenMode::Mode9, 640, 350, 80, 14, 15}};
-    for (const Row& row : rows) {
-        const ModeInfo& info = modeInfo(row.mode);
-        EXPECT_EQ(info.widthPixels, row.width);
-        EXPECT_EQ(info.heightPixels, row.height);
-        EXPECT_EQ(info.columns, row.columns);
+// The sizes themselves are checked where they show: in the headless dumps and the golden games'
+// pictures. Here, what holds for every mode: the text grid of 8-pixel-wide cells covers the
+// picture exactly, and text is drawn in the highest colour, which shows white.
+TEST(ModeTable, TheGridCoversThePictureAndTextIsWhite) {
+    for (const ScreenMode mode :
+         {ScreenMode::Mode1, ScreenMode::Mode2, ScreenMode::Mode8, ScreenMode::Mode9}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const ModeInfo& info = modeInfo(mode);
+        EXPECT_EQ(info.columns * 8, info.widthPixels);
         EXPECT_EQ(info.rows, 25);
-        EXPECT_EQ(info.cellHeightPixels, row.cell);
-        EXPECT_EQ(info.textColour, row.textColour);
-        EXPECT_EQ(info.highestColour, row.textColour);
+        EXPECT_EQ(info.rows * info.cellHeightPixels, info.heightPixels);
+        EXPECT_EQ(info.paletteSize, info.highestColour + 1);
+        EXPECT_EQ(info.textColour, info.highestColour);
+        EXPECT_EQ(paletteRgb(info)[info.textColour], (Rgb{255, 255, 255}));
     }
 }
 

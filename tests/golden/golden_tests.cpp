@@ -5,7 +5,6 @@
 //
 // BIGDEAL_UPDATE_GOLDEN=1 records the screens of the games that run instead (README.md).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -18,52 +17,32 @@
 #include <string>
 #include <vector>
 
+#include "support/GoldenGames.h"
+#include "support/HeadlessDumps.h"
+#include "support/PngFiles.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::dumpFiles;
+using testing::IndexedImage;
+using testing::lines;
 using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
 
-const fs::path kGames = BIGDEAL_GOLDEN_DIR;
 const char* const kPixelsFile = "pixels.txt";
 
 std::vector<std::string> gameNames() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kGames)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
+    for (const testing::GoldenGame& game : testing::goldenGames()) {
+        names.push_back(game.name);
     }
-    std::sort(names.begin(), names.end());
     return names;
-}
-
-/// The dump files of one kind (".txt" or ".png") in a folder, in the order they were written:
-/// those named by their number.
-std::vector<fs::path> dumpFiles(const fs::path& folder, const std::string& extension) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == extension && !stem.empty() &&
-            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; })) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        result.push_back(line);
-    }
-    return result;
 }
 
 /// The lines in which two dumps differ, each as expected and as shown; the first line is the
@@ -86,46 +65,16 @@ std::string describeDifference(const std::string& expected, const std::string& a
 
 // The pixels of a screen.
 
-/// A dump's picture decoded: the colour number of every pixel and the palette they index.
-struct ScreenPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<png_byte> palette;  ///< red, green, blue of each palette entry
-    std::vector<png_byte> colours;  ///< row-major colour numbers
-};
-
 /// The picture of a dump; nothing (and a failure) when it cannot be read.
-ScreenPixels readScreenPixels(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ScreenPixels screen;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        return screen;
+IndexedImage readScreenPixels(const fs::path& path) {
+    IndexedImage screen = testing::readIndexedPng(path);
+    if (!screen.error.empty()) {
+        ADD_FAILURE() << "cannot read " << path << ": " << screen.error;
     }
-    // A palette picture read into a colour map keeps its palette and its pixels' indices.
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    screen.width = static_cast<int>(image.width);
-    screen.height = static_cast<int>(image.height);
-    screen.palette.resize(PNG_IMAGE_COLORMAP_SIZE(image));
-    screen.colours.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, screen.colours.data(), 0, screen.palette.data()) ==
-        0) {
-        ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-        return {};
-    }
-    screen.palette.resize(static_cast<std::size_t>(image.colormap_entries) * 3);
     return screen;
 }
 
-/// The mode of a text dump: "mode=9 wait=…" gives "9", the start-up text mode "text".
-std::string modeOf(const std::string& dumpText) {
-    const std::string header = dumpText.substr(0, dumpText.find('\n'));
-    const std::size_t start = header.find("mode=") + 5;
-    return header.substr(start, header.find(' ', start) - start);
-}
-
-std::string hexColour(const std::vector<png_byte>& palette, std::size_t entry) {
+std::string hexColour(const std::vector<std::uint8_t>& palette, std::size_t entry) {
     char text[8];
     std::snprintf(text, sizeof text, "%02x%02x%02x", palette[3 * entry], palette[3 * entry + 1],
                   palette[3 * entry + 2]);
@@ -135,7 +84,7 @@ std::string hexColour(const std::vector<png_byte>& palette, std::size_t entry) {
 /// One line of pixels.txt: the dump's number, its mode, size and palette, and a 64-bit
 /// FNV-1a digest of all of them and every pixel's colour number.
 std::string pixelsLine(const std::string& number, const std::string& mode,
-                       const ScreenPixels& screen) {
+                       const IndexedImage& screen) {
     std::uint64_t digest = 0xcbf29ce484222325u;
     auto add = [&digest](std::uint8_t byte) { digest = (digest ^ byte) * 0x100000001b3u; };
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -146,7 +95,7 @@ std::string pixelsLine(const std::string& number, const std::string& mode,
     for (const char c : line.substr(number.size())) {
         add(static_cast<std::uint8_t>(c));
     }
-    for (const png_byte colour : screen.colours) {
+    for (const std::uint8_t colour : screen.colours) {
         add(colour);
     }
     char hex[24];
@@ -156,7 +105,7 @@ std::string pixelsLine(const std::string& number, const std::string& mode,
 
 /// Where two screens of the same size first differ, with the colour number and colour each
 /// shows there; empty when every pixel has the same colour number.
-std::string firstDifferingPixel(const ScreenPixels& expected, const ScreenPixels& shown) {
+std::string firstDifferingPixel(const IndexedImage& expected, const IndexedImage& shown) {
     const auto [want, got] = std::ranges::mismatch(expected.colours, shown.colours);
     if (want == expected.colours.end()) {
         return {};
@@ -172,7 +121,7 @@ std::string firstDifferingPixel(const ScreenPixels& expected, const ScreenPixels
 /// Why a shown screen's pixels differ from the recorded ones: the two lines of pixels.txt when
 /// mode, size or palette differ, and the first differing pixel from the recorded picture.
 std::string describePixelDifference(const std::string& expectedLine, const std::string& shownLine,
-                                    const fs::path& expectedPicture, const ScreenPixels& shown) {
+                                    const fs::path& expectedPicture, const IndexedImage& shown) {
     std::ostringstream out;
     const auto described = [](const std::string& line) {
         return line.substr(0, line.rfind(" digest="));
@@ -184,7 +133,7 @@ std::string describePixelDifference(const std::string& expectedLine, const std::
         out << "    (no " << expectedPicture.filename().string() << " recorded to compare with)\n";
         return out.str();
     }
-    const ScreenPixels recorded = readScreenPixels(expectedPicture);
+    const IndexedImage recorded = readScreenPixels(expectedPicture);
     if (recorded.width != shown.width || recorded.height != shown.height) {
         return out.str();
     }
@@ -208,17 +157,11 @@ struct PlayedGame {
     testing::ProgramResult result;
 };
 
-void play(const std::string& game, PlayedGame& played) {
-    const fs::path folder = kGames / game;
-    if (fs::exists(folder / "replay")) {
-        played.result = runBigdeal(
-            {"--headless", "--replay", folder / "replay", "--dump", played.dumps.path()}, "");
-        return;
-    }
-    std::string time = readFile(folder / "time");
-    time.erase(time.find_last_not_of("\r\n") + 1);
-    played.result = runBigdeal({"--headless", "--time", time, "--dump", played.dumps.path()},
-                               readFile(folder / "keys"));
+void play(const std::string& name, PlayedGame& played) {
+    const testing::GoldenGame game = testing::goldenGame(name);
+    std::vector<std::string> arguments = game.headlessArguments();
+    arguments.insert(arguments.end(), {"--dump", played.dumps.path().string()});
+    played.result = runBigdeal(arguments, game.standardInput());
 }
 
 /// The pixels.txt lines of the dumps in a folder, in order.
@@ -226,8 +169,8 @@ std::vector<std::string> pixelsLinesOf(const fs::path& dumps) {
     std::vector<std::string> result;
     for (const fs::path& text : dumpFiles(dumps, ".txt")) {
         const fs::path picture = fs::path(text).replace_extension(".png");
-        result.push_back(
-            pixelsLine(text.stem().string(), modeOf(readFile(text)), readScreenPixels(picture)));
+        result.push_back(pixelsLine(text.stem().string(), testing::readDump(text).field("mode"),
+                                    readScreenPixels(picture)));
     }
     return result;
 }
@@ -255,7 +198,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
     ASSERT_FALSE(played.result.timedOut);
     EXPECT_EQ(played.result.exitStatus, 0) << played.result.standardError;
 
-    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
     if (std::getenv("BIGDEAL_UPDATE_GOLDEN") != nullptr && !HasFailure()) {
         record(expectedFolder, played.dumps.path());
     }
@@ -292,7 +235,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
 // The recorded pictures are the reference that a failure's first differing pixel comes from;
 // each must still be the screen that its line in pixels.txt describes.
 TEST_P(GoldenGame, RecordedPicturesAreTheScreensOfTheirDigests) {
-    const fs::path expectedFolder = kGames / GetParam() / "expected";
+    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
     EXPECT_EQ(pixelsLinesOf(expectedFolder), recordedPixelsLines(expectedFolder));
 }
 
@@ -317,7 +260,7 @@ TEST(GoldenPictures, TextShowsWhiteOnBlackInModes1And2) {
     for (const TextScreenCase& screen : {TextScreenCase{"round heading", "0001.png", 320, 200},
                                          TextScreenCase{"trip", "0047.png", 640, 200}}) {
         SCOPED_TRACE(screen.what);
-        const ScreenPixels picture = readScreenPixels(played.dumps.path() / screen.dump);
+        const IndexedImage picture = readScreenPixels(played.dumps.path() / screen.dump);
         ASSERT_EQ(picture.width, screen.width);
         ASSERT_EQ(picture.height, screen.height);
         int white = 0;

@@ -7,7 +7,8 @@
 
 #include <fstream>
 
-#include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {

@@ -1,50 +1,20 @@
-// The headless host as scripts use it: the command line, the key script and the dumps.
+// The headless host as scripts use it: the command line, the key script and the dumps. What
+// the dump folder may be is the robustness tests' affair.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <fstream>
-
+#include "support/PngFiles.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
 
+using testing::characterCount;
+using testing::lines;
 using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        result.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return result;
-}
-
-std::size_t characters(const std::string& utf8) {
-    std::size_t count = 0;
-    for (const char c : utf8) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }
-    return count;
-}
-
-// The width and height stored in a PNG file's header.
-std::pair<int, int> pngSize(const std::string& png) {
-    auto word = [&png](std::size_t at) {
-        int value = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            value = value << 8 | static_cast<unsigned char>(png.at(at + i));
-        }
-        return value;
-    };
-    return {word(16), word(20)};
-}
 
 TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
     TemporaryFolder folder;
@@ -71,50 +41,17 @@ TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
         ASSERT_EQ(text.size(), 26u);
         EXPECT_EQ(text[0], expected[i].header);
         for (std::size_t row = 1; row < text.size(); ++row) {
-            EXPECT_EQ(characters(text[row]), static_cast<std::size_t>(expected[i].columns));
+            EXPECT_EQ(characterCount(text[row]), static_cast<std::size_t>(expected[i].columns));
         }
-        const std::string png = readFile(dumps / (std::string(name) + ".png"));
-        ASSERT_GT(png.size(), 24u);
-        EXPECT_EQ(png.substr(1, 3), "PNG");
-        EXPECT_EQ(pngSize(png), std::make_pair(expected[i].width, expected[i].height));
+        const auto picture = testing::readIndexedPng(dumps / (std::string(name) + ".png"));
+        EXPECT_EQ(picture.error, "");
+        EXPECT_EQ(picture.width, expected[i].width);
+        EXPECT_EQ(picture.height, expected[i].height);
     }
     const auto first = lines(readFile(dumps / "0001.txt"));
     EXPECT_EQ(first[9], std::string(15, ' ') + "Runde 1" + std::string(18, ' '));
     EXPECT_EQ(lines(readFile(dumps / "0002.txt"))[1].substr(0, 10), "Ihr Name? ");
     EXPECT_FALSE(std::filesystem::exists(dumps / "0004.txt"));
-}
-
-TEST(HeadlessDumps, ADumpFolderThatCannotBeUsedIsRefusedBeforeTheShow) {
-    TemporaryFolder folder;
-    const auto file = folder.path() / "file";
-    std::filesystem::create_directory(folder.path() / "locked");
-    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_exec);
-    { std::ofstream(file) << "keep"; }
-    std::vector<std::filesystem::path> refused = {file, file / "below"};
-    if (::geteuid() != 0) {  // root may write anywhere
-        refused.push_back(folder.path() / "locked");
-    }
-    for (const auto& target : refused) {
-        const auto result = runBigdeal({"--headless", "--dump", target.string()}, "a");
-        EXPECT_EQ(result.exitStatus, 2) << target;
-        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
-            << result.standardError;
-        EXPECT_NE(result.standardError.find(target.string()), std::string::npos);
-    }
-    EXPECT_EQ(readFile(file), "keep");
-}
-
-TEST(HeadlessDumps, OtherFilesInTheFolderAreLeftAlone) {
-    TemporaryFolder folder;
-    std::ofstream(folder.path() / "notes.txt") << "mine";
-    const auto result = runBigdeal({"--headless", "--dump", folder.path().string()}, "");
-    ASSERT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(readFile(folder.path() / "notes.txt"), "mine");
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "0001.png"));
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
-    }
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {

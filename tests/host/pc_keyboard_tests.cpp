@@ -5,16 +5,13 @@
 #include <string>
 
 #include "host/PcKeyboard.h"
+#include "support/Keys.h"
 
 namespace bigdeal {
 namespace {
 
-std::string scan(int code) {
-    return std::string{'\0', static_cast<char>(code)};
-}
-std::string byte(int code) {
-    return std::string(1, static_cast<char>(code));
-}
+using testing::byte;
+using testing::scan;
 
 constexpr KeyModifiers none{};
 constexpr KeyModifiers shift{.shift = true};

@@ -6,73 +6,37 @@
 #include <atomic>
 #include <thread>
 
+#include "support/GoldenGames.h"
+#include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
 
 namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
+using testing::GoldenGame;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
 
-// Each run must end within two seconds; the sanitizers' build is given more.
-#ifdef BIGDEAL_SANITIZED
-constexpr std::chrono::seconds kRunLimit{10};
-#else
-constexpr std::chrono::seconds kRunLimit{2};
-#endif
+// Each run must end within two seconds, as the build and the machine allow.
+const std::chrono::milliseconds kRunLimit = testing::scaled(std::chrono::seconds(2));
 
-struct Game {
-    std::string name;
-    std::string keys;
-    std::string time;
-    std::string replayHeader;  ///< for a game kept as a replay, whose keys follow it
-};
-
-std::vector<Game> goldenGames() {
-    std::vector<Game> games;
-    for (const auto& entry :
-         fs::directory_iterator(fs::path(BIGDEAL_TEST_DIR) / "golden" / "games")) {
-        const std::string name = entry.path().filename().string();
-        if (fs::exists(entry.path() / "replay")) {
-            const std::string replay = readFile(entry.path() / "replay");
-            const std::size_t keys = replay.find("\nkeys\n") + 6;
-            games.push_back({name, replay.substr(keys), "", replay.substr(0, keys)});
-            continue;
-        }
-        std::string time = readFile(entry.path() / "time");
-        time.erase(time.find_last_not_of(" \n") + 1);
-        games.push_back({name, readFile(entry.path() / "keys"), time, ""});
-    }
-    std::ranges::sort(games, {}, &Game::name);
-    return games;
-}
-
-// The header line of the highest numbered text dump in the folder.
+// The header line of the last dump in the folder.
 std::string lastHeader(const fs::path& folder) {
-    fs::path last;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt" && entry.path() > last) {
-            last = entry.path();
-        }
-    }
-    if (last.empty()) {
-        return "no dump";
-    }
-    const std::string text = readFile(last);
-    return text.substr(0, text.find('\n'));
+    const std::vector<testing::Dump> dumps = testing::readDumps(folder);
+    return dumps.empty() ? "no dump" : dumps.back().header;
 }
 
 TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
     struct Run {
-        const Game* game;
+        const GoldenGame* game;
         std::size_t length;
     };
-    const std::vector<Game> games = goldenGames();
+    const std::vector<GoldenGame> games = testing::goldenGames();
     ASSERT_FALSE(games.empty());
     std::vector<Run> runs;
-    for (const Game& game : games) {
+    for (const GoldenGame& game : games) {
         for (std::size_t length = 0; length <= game.keys.size(); ++length) {
             runs.push_back({&game, length});
         }
@@ -83,10 +47,10 @@ TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
         for (std::size_t i = next++; i < runs.size(); i = next++) {
             const Run& run = runs[i];
             TemporaryFolder dumps;
-            const Game& game = *run.game;
+            const GoldenGame& game = *run.game;
             const std::string cut = game.keys.substr(0, run.length);
             const auto result =
-                game.replayHeader.empty()
+                !game.isReplay()
                     ? runBigdeal({"--headless", "--time", game.time, "--dump", dumps.path()}, cut,
                                  kRunLimit)
                     : runBigdeal({"--headless", "--replay", "/dev/stdin", "--dump", dumps.path()},

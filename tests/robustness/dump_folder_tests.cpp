@@ -6,12 +6,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
-#include <thread>
 
+#include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
 #include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
@@ -35,20 +38,27 @@ TEST(DumpFolder, UnusableFoldersAreRefusedBeforeTheShowStarts) {
     fs::create_directory(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
 
-    std::vector<fs::path> refused = {file, file / "inside", dangling,
-                                     // Refused even for root: the kernel's own folders.
-                                     "/proc/bigdeal-dumps", "/proc/self/bigdeal-dumps"};
+    // The kernel's own folders are refused to root as well: sysfs lets nobody write a file
+    // into /sys, as a folder without write permission refuses everyone else.
+    std::vector<fs::path> refused = {file,
+                                     file / "inside",
+                                     dangling,
+                                     "/sys",
+                                     "/sys/bigdeal-dumps",
+                                     "/proc/bigdeal-dumps",
+                                     "/proc/self/bigdeal-dumps"};
     if (::geteuid() != 0) {
         refused.push_back(readOnly);
         refused.push_back(readOnly / "inside");
     }
     for (const fs::path& folder : refused) {
         SCOPED_TRACE(folder);
-        const auto result = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n",
-                                       std::chrono::seconds(5));
+        const auto result = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n");
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(countLines(result.standardError), 1) << result.standardError;
         EXPECT_EQ(result.standardError.rfind("bigdeal: ", 0), 0u) << result.standardError;
+        EXPECT_NE(result.standardError.find(folder.string()), std::string::npos)
+            << "names the folder: " << result.standardError;
     }
     EXPECT_EQ(readFile(file), "precious");
     EXPECT_FALSE(fs::exists(sandbox.path() / "nowhere"));
@@ -161,11 +171,7 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
     ::close(errors);
     ASSERT_TRUE(first.started());
     // The first run waits at the heading for its keys, with its first screen dumped.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(folder / "0001.txt") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(fs::exists(folder / "0001.txt"));
+    ASSERT_NE(testing::waitForFile(folder / "0001.txt", testing::settleLimit()), "");
 
     const auto second = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n");
     EXPECT_EQ(second.exitStatus, 2);
@@ -174,18 +180,19 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
 
     ASSERT_EQ(::write(keys[1], "aHans\n", 6), 6);
     ::close(keys[1]);
-    EXPECT_EQ(first.exitWithin(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(first.exitWithin(testing::runLimit()), 0);
     // The folder holds the first run's screens alone, numbered without a gap, the last one its
     // end.
-    std::size_t screens = 0;
-    while (fs::exists(folder / (std::string(screens < 9 ? "000" : "00") +
-                                std::to_string(screens + 1) + ".txt"))) {
-        ++screens;
+    const std::vector<testing::Dump> dumps = testing::readDumps(folder);
+    ASSERT_FALSE(dumps.empty());
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04zu.txt", i + 1);
+        EXPECT_EQ(dumps[i].text.filename(), name);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}),
-              static_cast<long>(2 * screens));
-    const std::string last = readFile(folder / ("000" + std::to_string(screens) + ".txt"));
-    EXPECT_NE(last.find("wait=end"), std::string::npos) << last;
+              static_cast<long>(2 * dumps.size()));
+    EXPECT_TRUE(dumps.back().atEnd()) << dumps.back().header;
 }
 
 TEST(DumpFolder, AFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {

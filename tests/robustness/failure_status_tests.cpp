@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/RunProgram.h"
 #include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal::testing {
 namespace {
@@ -37,7 +39,7 @@ TEST_P(FailureStatus, IsReportedInOneLineWithStatusOne) {
     ::close(output);
     ::close(errors);
     ASSERT_TRUE(program.started());
-    EXPECT_EQ(program.exitWithin(std::chrono::seconds(20)), 1);
+    EXPECT_EQ(program.exitWithin(runLimit()), 1);
     const std::string message = readFile(folder.path() / "errors");
     EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
     EXPECT_NE(message.find(failure.message), std::string::npos) << message;

@@ -12,38 +12,20 @@
 #include <optional>
 #include <string>
 
-#include "support/RunProgram.h"
+#include "support/Descriptor.h"
 #include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal::testing {
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::seconds;
 using std::chrono::steady_clock;
-
-/// Bounds, not measurements: generous enough for the sanitizers' build on a loaded machine.
-constexpr seconds kExitLimit{20};
 
 /// The enter sequence of the alternate screen, which the terminal host writes first.
 constexpr char kAlternateScreen[] = "\x1b[?1049h";
-
-/// A descriptor closed when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 /// A pseudo-terminal of 80 × 25 cells: the test holds the controlling side, the program gets
 /// the terminal side.
@@ -121,16 +103,16 @@ TEST_P(AutomaticHost, PlaysInTheTerminalOrSaysWhyItCannotPlay) {
     ASSERT_TRUE(program.started());
 
     if (situation.playsInTerminal) {
-        EXPECT_TRUE(pty.awaitOutput(kAlternateScreen, kExitLimit))
+        EXPECT_TRUE(pty.awaitOutput(kAlternateScreen, settleLimit()))
             << "the terminal host did not start; standard error: "
             << readFile(folder.path() / "errors");
         ::kill(program.pid(), SIGTERM);
         // Keep reading, so that the program's last writes never block on a full terminal.
-        pty.awaitOutput("\x1b[?1049l", kExitLimit);
-        EXPECT_EQ(program.exitWithin(kExitLimit), 0);
+        pty.awaitOutput("\x1b[?1049l", settleLimit());
+        EXPECT_EQ(program.exitWithin(settleLimit()), 0);
         return;
     }
-    EXPECT_EQ(program.exitWithin(kExitLimit), 1);
+    EXPECT_EQ(program.exitWithin(settleLimit()), 1);
     const std::string message = readFile(folder.path() / "errors");
     ASSERT_FALSE(message.empty());
     EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;

@@ -12,55 +12,35 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/GoldenGames.h"
+#include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::GoldenGame;
 using testing::readFile;
 using testing::runBigdeal;
 using testing::TemporaryFolder;
-
-const fs::path kGames = fs::path(BIGDEAL_TEST_DIR) / "golden" / "games";
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string gameTime(const fs::path& game) {
-    std::string time = readFile(game / "time");
-    time.erase(time.find_last_not_of(" \n") + 1);
-    return time;
-}
+using testing::writeFile;
 
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".txt" && !stem.empty() &&
-            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; })) {
-            files.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(files);
     std::vector<std::string> dumps;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : testing::dumpFiles(folder, ".txt")) {
         dumps.push_back(readFile(file));
     }
     return dumps;
 }
 
 /// The games kept as a key script and a time.
-std::vector<fs::path> scriptedGames() {
-    std::vector<fs::path> games;
-    for (const auto& entry : fs::directory_iterator(kGames)) {
-        if (fs::exists(entry.path() / "keys")) {
-            games.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(games);
+std::vector<GoldenGame> scriptedGames() {
+    std::vector<GoldenGame> games = testing::goldenGames();
+    std::erase_if(games, [](const GoldenGame& game) { return game.isReplay(); });
     return games;
 }
 
@@ -75,38 +55,37 @@ void expectRefused(const testing::ProgramResult& result, const std::string& begi
 }
 
 TEST(Replay, EveryGoldenGameRecordedAndReplayedShowsItsScreensAgain) {
-    const std::vector<fs::path> games = scriptedGames();
+    const std::vector<GoldenGame> games = scriptedGames();
     ASSERT_FALSE(games.empty());
-    for (const fs::path& game : games) {
-        SCOPED_TRACE(game.filename().string());
+    for (const GoldenGame& game : games) {
+        SCOPED_TRACE(game.name);
         TemporaryFolder folder;
         const fs::path record = folder.path() / "game.replay";
-        const auto played = runBigdeal({"--headless", "--time", gameTime(game), "--record",
+        const auto played = runBigdeal({"--headless", "--time", game.time, "--record",
                                         record.string(), "--dump", (folder.path() / "a").string()},
-                                       readFile(game / "keys"));
+                                       game.keys);
         ASSERT_EQ(played.exitStatus, 0) << played.standardError;
-        EXPECT_TRUE(readFile(record).starts_with("bigdeal replay 1\ntime " + gameTime(game) +
+        EXPECT_TRUE(readFile(record).starts_with("bigdeal replay 1\ntime " + game.time +
                                                  "\ninteractive no\nkeys\n"));
         // Standard input is not read: the keys come from the replay.
         const auto replayed = runBigdeal(
             {"--headless", "--replay", record.string(), "--dump", (folder.path() / "b").string()},
             "xyz");
         ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
-        const std::vector<std::string> expected = textDumps(game / "expected");
+        const std::vector<std::string> expected = textDumps(game.expected());
         EXPECT_EQ(textDumps(folder.path() / "a"), expected);
         EXPECT_EQ(textDumps(folder.path() / "b"), expected);
     }
 }
 
 TEST(Replay, ARecordCutShortEndsWhereItWasCutAsTheEndOfInputDoes) {
-    const fs::path game = kGames / "cash-refused-J";
-    const std::string keys = readFile(game / "keys");
+    const GoldenGame game = testing::goldenGame("cash-refused-J");
+    const std::string& keys = game.keys;
     TemporaryFolder folder;
     const fs::path record = folder.path() / "game.replay";
-    ASSERT_EQ(
-        runBigdeal({"--headless", "--time", gameTime(game), "--record", record.string()}, keys)
-            .exitStatus,
-        0);
+    ASSERT_EQ(runBigdeal({"--headless", "--time", game.time, "--record", record.string()}, keys)
+                  .exitStatus,
+              0);
     const std::string whole = readFile(record);
     const std::size_t keysStart = whole.find("keys\n") + 5;
     for (std::size_t length = 0; length <= keys.size(); length += 13) {
@@ -118,7 +97,7 @@ TEST(Replay, ARecordCutShortEndsWhereItWasCutAsTheEndOfInputDoes) {
         const auto replayed = runBigdeal(
             {"--headless", "--replay", cut.string(), "--dump", viaReplay.path().string()}, "");
         const auto input =
-            runBigdeal({"--headless", "--time", gameTime(game), "--dump", viaInput.path().string()},
+            runBigdeal({"--headless", "--time", game.time, "--dump", viaInput.path().string()},
                        keys.substr(0, length));
         EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
         EXPECT_EQ(input.exitStatus, 0);
@@ -187,8 +166,10 @@ TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
         {precious / "game.replay", "Not a directory"},
         {pipe, "it is not a file"},
         {sandbox.path().string() + "/", "it names no file"},
-        // Refused even for root: the kernel's own folders.
+        // Refused even for root: the kernel's own folders. Nobody may write a file into /sys,
+        // as a folder without write permission refuses everyone else.
         {"/proc/bigdeal.replay", ""},
+        {"/sys/bigdeal.replay", "Permission denied"},
     };
     if (::geteuid() != 0) {
         cases.push_back({readOnly / "game.replay", "Permission denied"});

@@ -1,5 +1,5 @@
-// What the tests of the show phases share: key lists typed as text, and the screens the
-// console presented while the phase waited.
+// What the tests of the show phases share: the screens the console presented while the phase
+// waited.
 #pragma once
 
 #include <string>
@@ -7,17 +7,9 @@
 
 #include "console/Console.h"
 #include "support/FakeHost.h"
+#include "support/Keys.h"
 
 namespace bigdeal::testing {
-
-/// One key per byte of the text; '\r' is Enter.
-inline std::vector<std::string> typed(const std::string& text) {
-    std::vector<std::string> keys;
-    for (const char c : text) {
-        keys.emplace_back(1, c);
-    }
-    return keys;
-}
 
 /// The character that the cell at row and column (from 1) of a presented screen reads as.
 inline char32_t cellAt(const PresentedFrame& shown, int row, int column) {

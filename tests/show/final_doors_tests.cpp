@@ -17,7 +17,7 @@ using testing::framesOf;
 using testing::rowOf;
 using testing::typed;
 
-TEST(PrizePlacement, DrawsTriplesUntilTheThreeDoorsDiffer) {
+TEST(PrizePlacement, PutsTheThreePrizesBehindThreeDifferentDoors) {
     for (int game = 0; game < 50; ++game) {
         SCOPED_TRACE(game);
         FakeHost host;
@@ -25,20 +25,40 @@ TEST(PrizePlacement, DrawsTriplesUntilTheThreeDoorsDiffer) {
         ShowState state;
         console.seedRandom(777.5 * game);
         placePrizes(state, console);
+        std::array<int, 3> doors{state.prizeDoor[DoorPrize::BoobyPrize],
+                                 state.prizeDoor[DoorPrize::Trip],
+                                 state.prizeDoor[DoorPrize::Cash]};
+        std::ranges::sort(doors);
+        EXPECT_EQ(doors, (std::array<int, 3>{1, 2, 3}));
+        EXPECT_TRUE(host.frames.empty()) << "nothing is shown";
+    }
+}
 
-        RandomSource byHand;
-        byHand.seed(777.5 * game);
-        std::array<int, 3> doors{};
-        do {
-            for (int& door : doors) {
-                door = byHand.draw(4);
-            }
-        } while (doors[0] == 0 || doors[1] == 0 || doors[2] == 0 || doors[0] == doors[1] ||
-                 doors[0] == doors[2] || doors[1] == doors[2]);
-        EXPECT_EQ(state.prizeDoor[DoorPrize::BoobyPrize], doors[0]);
-        EXPECT_EQ(state.prizeDoor[DoorPrize::Trip], doors[1]);
-        EXPECT_EQ(state.prizeDoor[DoorPrize::Cash], doors[2]);
-        EXPECT_EQ(console.random().state(), byHand.state());
+/// A seed and what the triples of draw(4) give from it, worked out by hand: how many triples
+/// are drawn until none is 0 and all differ, the doors of the last one, and the state after.
+struct PlacementCase {
+    double seed;
+    int triples;
+    std::int16_t booby, trip, cash;
+    std::uint32_t stateAfter;
+};
+
+TEST(PrizePlacement, DrawsTriplesUntilNoneIs0AndAllDiffer) {
+    // At 0.0: 3 1 0, 2 0 2 and 2 2 0 are drawn again; at 5442.5: 3 3 3 and 3 2 3.
+    for (const PlacementCase& c :
+         {PlacementCase{0.0, 4, 1, 3, 2, 0xB4FE0C}, PlacementCase{5442.5, 3, 2, 1, 3, 0xC2836B},
+          PlacementCase{7775.0, 1, 3, 2, 1, 0x6A5155}}) {
+        SCOPED_TRACE(c.seed);
+        FakeHost host;
+        Console console{host};
+        ShowState state;
+        console.seedRandom(c.seed);
+        placePrizes(state, console);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::BoobyPrize], c.booby);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::Trip], c.trip);
+        EXPECT_EQ(state.prizeDoor[DoorPrize::Cash], c.cash);
+        EXPECT_EQ(console.random().state(), c.stateAfter)
+            << "not the " << 3 * c.triples << " draws of " << c.triples << " triples";
     }
 }
 

@@ -45,8 +45,8 @@ struct CashFinal {
     Console console{host};
     ShowState state;
 
-    explicit CashFinal(const std::string& keys) : host(typed(keys)) {
-        console.seedRandom(45296.0);
+    explicit CashFinal(const std::string& keys, double seed = 45296.0) : host(typed(keys)) {
+        console.seedRandom(seed);
         state.finalistName[1] = "Lea";
         state.finalistName[2] = "Max";
         state.prizeDoor[DoorPrize::BoobyPrize] = 1;
@@ -61,6 +61,11 @@ struct CashFinal {
         return std::any_of(host.frames.begin(), host.frames.end(),
                            [](const auto& shown) { return shown.frame.modeNumber == 8; });
     }
+
+    /// The last screen: the envelope's result, which waits for "w".
+    const testing::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
+
+    bool lost() const { return rowOf(result(), 11) == "               ZONK!"; }
 };
 
 struct OfferCase {
@@ -87,38 +92,57 @@ INSTANTIATE_TEST_SUITE_P(Answers, CarOffer,
                                            OfferCase{"ja", false}, OfferCase{"n", false},
                                            OfferCase{"", false}));
 
-/// The losing envelope as the envelope game draws it: after the car value, while it is 0.
-int losingEnvelopeAt(double seed) {
-    RandomSource byHand;
-    byHand.seed(seed);
-    while (byHand.draw(30001) < 20000) {
+/// A seed of the cash final and what the draws give from it, worked out by hand: the car value
+/// (draws of 30001 until one is at least 20000), the losing envelope and the audience's call
+/// (draws of 3 until one is not 0).
+struct EnvelopeCase {
+    double seed;
+    int carValue;
+    int losing;
+    int call;
+};
+
+// At 45296.0 the losing envelope follows a draw of 0; at 777.5 three; at 3600.5 the car value
+// follows four draws below 20000.
+const EnvelopeCase kEnvelopeCases[] = {
+    {45296.0, 22374, 1, 1}, {777.5, 22269, 2, 2}, {3600.5, 23207, 1, 1}};
+
+TEST(Envelopes, TheDrawsNameTheCarValueTheLosingEnvelopeAndTheCall) {
+    for (const EnvelopeCase& c : kEnvelopeCases) {
+        SCOPED_TRACE(c.seed);
+        CashFinal final("fj\r" + std::to_string(c.losing) + "\rw", c.seed);
+        const auto lines = framesOf(final.host, WaitKind::Line);
+        ASSERT_EQ(lines.size(), 2u) << "the car offer and the envelopes";
+        EXPECT_EQ(rowOf(*lines[0], 11), "Möchten sie diese für ein Auto im Wert von  " +
+                                            std::to_string(c.carValue) + "  DM setzen (j/n)?");
+        EXPECT_EQ(rowOf(*lines[1], 1), "Publikum :  ' " + std::to_string(c.call) + " !'");
+        EXPECT_TRUE(final.lost());
     }
-    int losing = 0;
-    while (losing == 0) {
-        losing = byHand.draw(3);
-    }
-    return losing;
 }
 
-struct EnvelopeCase {
+TEST(Envelopes, OfTheTwoEnvelopesExactlyOneLoses) {
+    for (int game = 0; game < 20; ++game) {
+        SCOPED_TRACE(game);
+        const double seed = 4321.25 * game;
+        const bool first = CashFinal("fj\r1\rw", seed).lost();
+        const bool second = CashFinal("fj\r2\rw", seed).lost();
+        EXPECT_NE(first, second);
+    }
+}
+
+struct AnswerCase {
     const char* what;
-    int answerForLosing1;  ///< the answer when envelope 1 loses; mirrored when 2 loses
+    int answer;  ///< for the case whose envelope 1 loses
     bool lost;
 };
 
-class Envelopes : public ::testing::TestWithParam<EnvelopeCase> {};
+class EnvelopeAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
-TEST_P(Envelopes, OnlyTheLosingEnvelopesNumberLoses) {
-    const EnvelopeCase& c = GetParam();
-    const int losing = losingEnvelopeAt(45296.0);
-    int answer = c.answerForLosing1;
-    if (losing == 2 && (answer == 1 || answer == 2)) {
-        answer = 3 - answer;
-    }
-    CashFinal final("fj\r" + std::to_string(answer) + "\rw");
-    const auto waits = framesOf(final.host, WaitKind::Key);
-    ASSERT_FALSE(waits.empty());
-    const testing::PresentedFrame& result = *waits.back();
+TEST_P(EnvelopeAnswers, OnlyTheLosingEnvelopesNumberLoses) {
+    const AnswerCase& c = GetParam();
+    ASSERT_EQ(kEnvelopeCases[0].losing, 1);
+    CashFinal final("fj\r" + std::to_string(c.answer) + "\rw", kEnvelopeCases[0].seed);
+    const testing::PresentedFrame& result = final.result();
     EXPECT_EQ(result.frame.modeNumber, 1);
     EXPECT_EQ(result.frame.awaitedKey, 'w');
     EXPECT_EQ(rowOf(result, 11),
@@ -126,14 +150,14 @@ TEST_P(Envelopes, OnlyTheLosingEnvelopesNumberLoses) {
     EXPECT_EQ(rowOf(result, 23), "<w> drücken");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, Envelopes,
-                         ::testing::Values(EnvelopeCase{"the losing envelope", 1, true},
-                                           EnvelopeCase{"the other envelope", 2, false},
-                                           EnvelopeCase{"no envelope at all", 7, false},
-                                           EnvelopeCase{"zero", 0, false},
-                                           EnvelopeCase{"a negative number", -1, false}),
-                         [](const ::testing::TestParamInfo<EnvelopeCase>& envelope) {
-                             std::string name = envelope.param.what;
+INSTANTIATE_TEST_SUITE_P(Answers, EnvelopeAnswers,
+                         ::testing::Values(AnswerCase{"the losing envelope", 1, true},
+                                           AnswerCase{"the other envelope", 2, false},
+                                           AnswerCase{"no envelope at all", 7, false},
+                                           AnswerCase{"zero", 0, false},
+                                           AnswerCase{"a negative number", -1, false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& answer) {
+                             std::string name = answer.param.what;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });

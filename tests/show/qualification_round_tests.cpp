@@ -17,17 +17,6 @@ using testing::framesOf;
 using testing::rowOf;
 using testing::typed;
 
-/// The two booby-prize boxes as the round draws them: pairs until both are boxes and differ.
-std::set<int> boobyBoxesOf(RandomSource& random) {
-    for (;;) {
-        const int first = random.draw(6);
-        const int second = random.draw(6);
-        if (first != 0 && second != 0 && first != second) {
-            return {first, second};
-        }
-    }
-}
-
 /// The keys of a round that ends holding `finalBox`: keep box 1 until the final box is offered,
 /// take it, keep it. Extra answers go in front of stage 1's answer.
 std::string roundKeys(const std::string& name, int finalBox, const std::string& stageOneExtras) {
@@ -62,38 +51,23 @@ struct PlayedRound {
     const testing::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
 };
 
-TEST(QualificationRound, DrawsBoobyBoxesThenEveryAudienceCallThenTheWinnings) {
-    const double seed = 45296.78125;
-    RandomSource byHand;
-    byHand.seed(seed);
-    const std::set<int> booby = boobyBoxesOf(byHand);
-    int finalBox = 2;
-    while (booby.count(finalBox) != 0) {
-        ++finalBox;
-    }
-    // Stage 1 is asked three times: 4 is not on the screen, 0 neither.
-    PlayedRound round(seed, roundKeys("Eva", finalBox, "4\r0\r"));
-
+// Worked out by hand from the generator's rule, for the clock at 12:34:56.78 (the state
+// 0x5EFF00): the first pair of draw(6) is 2 and 1, the booby prizes; a contestant who answers
+// 4 and 0 in stage 1, then keeps box 1 until box 3 is offered and keeps box 3, hears the calls
+// 2, 1, 1 (stage 1 asked three times), 1, 3 and 3, and wins draw(5001) = 3614 DM, which leaves
+// the state 0xB90190.
+TEST(QualificationRound, AWorkedExampleDrawsBoobyBoxesThenEveryAudienceCallThenTheWinnings) {
+    PlayedRound round(45296.78125, roundKeys("Eva", 3, "4\r0\r"));
     const auto prompts = round.stagePrompts();
     ASSERT_EQ(prompts.size(), 6u);
-    int held = 1;
+    const int calls[] = {2, 1, 1, 1, 3, 3};
     for (std::size_t prompt = 0; prompt < prompts.size(); ++prompt) {
-        const int offered = prompt < 3 ? 2 : static_cast<int>(prompt);
-        int call = 0;
-        do {
-            call = byHand.draw(offered + 1);
-        } while (call != held && call != offered);
-        EXPECT_EQ(digitAt(*prompts[prompt], 3, 13), call) << "prompt " << prompt;
-        if (prompt >= 2) {
-            held = offered == finalBox ? offered : held;
-        }
+        EXPECT_EQ(digitAt(*prompts[prompt], 3, 13), calls[prompt]) << "prompt " << prompt;
     }
-    const int winnings = byHand.draw(5001);
-    EXPECT_EQ(round.state.contestants[1].winnings, winnings);
+    EXPECT_EQ(round.state.contestants[1].winnings, 3614);
     EXPECT_EQ(round.state.contestants[1].name, "Eva");
-    EXPECT_EQ(rowOf(round.result(), 8),
-              "      Ihr Gewinn beträgt: " + std::to_string(winnings) + " DM.");
-    EXPECT_EQ(round.console.random().state(), byHand.state()) << "a draw too many or too few";
+    EXPECT_EQ(rowOf(round.result(), 8), "      Ihr Gewinn beträgt: 3614 DM.");
+    EXPECT_EQ(round.console.random().state(), 0xB90190u) << "a draw too many or too few";
 }
 
 TEST(QualificationRound, TheAudienceAlwaysCallsOneOfTheTwoBoxesOnTheScreen) {
@@ -110,20 +84,29 @@ TEST(QualificationRound, TheAudienceAlwaysCallsOneOfTheTwoBoxesOnTheScreen) {
     }
 }
 
-TEST(QualificationRound, ExactlyTwoOfTheFiveBoxesLoseWhateverTheContestantDoes) {
-    for (const double seed : {0.0, 45296.0, 45296.78125, 86399.9921875, 3600.5}) {
-        SCOPED_TRACE(seed);
-        int losing = 0;
+/// A clock's seed and the two boxes that its first acceptable pair of draw(6) names, worked
+/// out by hand: at 12:34:56.00 the pairs 4 and 0, 3 and 3, 5 and 0 are drawn again.
+struct BoobyCase {
+    double seed;
+    std::set<int> losing;
+};
+
+TEST(QualificationRound, ExactlyTheTwoDrawnBoxesLoseWhateverTheContestantDoes) {
+    for (const BoobyCase& c :
+         {BoobyCase{0.0, {4, 2}}, BoobyCase{45296.0, {2, 3}}, BoobyCase{45296.78125, {2, 1}},
+          BoobyCase{86399.9921875, {3, 2}}, BoobyCase{3600.5, {1, 3}}}) {
+        SCOPED_TRACE(c.seed);
+        std::set<int> losing;
         for (int finalBox = 1; finalBox <= 5; ++finalBox) {
-            PlayedRound round(seed, roundKeys("Ida", finalBox, ""));
+            PlayedRound round(c.seed, roundKeys("Ida", finalBox, ""));
             const bool zonk = rowOf(round.result(), 8) == "               ZONK!";
             EXPECT_TRUE(zonk || rowOf(round.result(), 8).starts_with("      Ihr Gewinn"));
             if (zonk) {
                 EXPECT_EQ(round.state.contestants[1].winnings, 0);
-                ++losing;
+                losing.insert(finalBox);
             }
         }
-        EXPECT_EQ(losing, 2);
+        EXPECT_EQ(losing, c.losing);
     }
 }
 

@@ -1,10 +1,14 @@
-// Runs the built bigdeal program with arguments and a key script, as a user would.
+// Runs a program to its end as a user would, with a key script on standard input, and keeps
+// what it wrote: the built bigdeal, a copy of it, or a tool found on PATH.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/SpawnedProgram.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal::testing {
 
@@ -16,30 +20,23 @@ struct ProgramResult {
     std::string standardError;
 };
 
-/// Runs bigdeal with the arguments, the script on standard input, and waits for it, killing
-/// it when it runs longer than the timeout.
+/// Runs the launch's program with the script on standard input (its streams are the run's
+/// own) and waits for it, killing it when it runs longer than the timeout.
+ProgramResult runProgram(Launch launch, const std::string& script,
+                         std::chrono::milliseconds timeout);
+
+/// Runs bigdeal with the arguments and the script on standard input.
 ProgramResult runBigdeal(const std::vector<std::string>& arguments, const std::string& script,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                         std::chrono::milliseconds timeout = runLimit());
 
 /// The same for the program at `path`, a copy of bigdeal's.
 ProgramResult runProgram(const std::filesystem::path& path,
-                         const std::vector<std::string>& arguments, const std::string& script,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                         const std::vector<std::string>& arguments, const std::string& script);
 
-/// A fresh, empty folder under the system's temporary folder, removed by the destructor.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-/// The whole contents of a file.
-std::string readFile(const std::filesystem::path& path);
+/// Runs a tool (its name and arguments; the name looked for on PATH) with nothing on standard
+/// input, in the environment given or the test's when none is.
+ProgramResult runCommand(const std::vector<std::string>& words,
+                         const std::vector<std::string>& environment = {},
+                         std::chrono::milliseconds timeout = settleLimit());
 
 }  // namespace bigdeal::testing

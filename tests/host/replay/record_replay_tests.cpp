@@ -15,7 +15,9 @@
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
 #include "support/FakeHost.h"
-#include "support/RunProgram.h"
+#include "support/Keys.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
@@ -76,12 +78,9 @@ std::vector<Group> oneByOne(const std::string& text) {
     return groups;
 }
 
+/// The keys of a text in one group: typed fast.
 Group together(const std::string& text) {
-    Group group;
-    for (const char c : text) {
-        group.emplace_back(1, c);
-    }
-    return group;
+    return testing::typed(text);
 }
 
 std::vector<Group> operator+(std::vector<Group> first, const std::vector<Group>& second) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Keys.h"
+
 namespace bigdeal {
 namespace {
 
 using Keys = std::vector<std::string>;
 
-std::string scan(int code) {
-    return std::string{'\0', static_cast<char>(code)};
-}
+using testing::scan;
 
 struct DecoderCase {
     const char* name;
@@ -209,24 +209,21 @@ const std::vector<DecoderCase> kCases = {
 
 class KeyDecoderTable : public ::testing::TestWithParam<DecoderCase> {};
 
-TEST_P(KeyDecoderTable, WholeGivesTheKeys) {
-    EXPECT_EQ(decodePieces({GetParam().bytes}), GetParam().keys);
-}
-
-TEST_P(KeyDecoderTable, SplitAtEveryByteGivesTheSameKeys) {
+TEST_P(KeyDecoderTable, GivesTheKeysWholeSplitAtEveryByteAndByteByByte) {
     const std::string& bytes = GetParam().bytes;
+    EXPECT_EQ(decodePieces({bytes}), GetParam().keys) << "whole";
+    if (bytes.size() < 2) {
+        return;  // a single byte cannot be split
+    }
     for (std::size_t split = 1; split < bytes.size(); ++split) {
         EXPECT_EQ(decodePieces({bytes.substr(0, split), bytes.substr(split)}), GetParam().keys)
             << "split at " << split;
     }
-}
-
-TEST_P(KeyDecoderTable, ByteByByteGivesTheSameKeys) {
     std::vector<std::string> pieces;
-    for (const char byte : GetParam().bytes) {
+    for (const char byte : bytes) {
         pieces.emplace_back(1, byte);
     }
-    EXPECT_EQ(decodePieces(pieces), GetParam().keys);
+    EXPECT_EQ(decodePieces(pieces), GetParam().keys) << "byte by byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, ::testing::ValuesIn(kCases),

@@ -2,7 +2,6 @@
 // insides, the character under the line editor's cursor, the colours a terminal is sent, and
 // the pixel picture of a terminal that speaks kitty's graphics protocol.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <csignal>
@@ -13,11 +12,17 @@
 #include "PaneCells.h"
 #include "TerminalProgram.h"
 #include "host/terminal/PixelPicture.h"
+#include "support/PngFiles.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal {
 namespace {
 
 using std::chrono::seconds;
+using testing::readFile;
+using testing::scaled;
+using testing::settleLimit;
 
 /// Five rounds that keep box 1, each contestant named, and the standings: the keys that
 /// lead to the first finalist's door question.
@@ -57,8 +62,7 @@ class TerminalPicture : public TerminalProgramTest {
         ASSERT_NO_FATAL_FAILURE(startProgram(start));
         ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
         typeKeys("aAnna\r");
-        ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?", seconds(10)))
-            << joined(pane_.screen());
+        ASSERT_TRUE(pane_.waitForText("Welche Kiste m\u00f6chten Sie?")) << joined(pane_.screen());
     }
 
     void endProgram() {
@@ -97,7 +101,7 @@ TEST_F(TerminalPicture, EveryDoorShowsItsSlatsAsColumnsOfItsTwoColours) {
     startProgram();
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     typeKeys(kKeysToTheDoors);
-    ASSERT_TRUE(pane_.waitForText("Welches Tor nehmen Sie, Anna?", seconds(30)))
+    ASSERT_TRUE(pane_.waitForText("Welches Tor nehmen Sie, Anna?", scaled(seconds(30))))
         << joined(pane_.screen());
     const auto rows = cells();
     const DoorColours doors[] = {{"TOR 1", {170, 0, 0}, {255, 85, 85}},
@@ -246,47 +250,13 @@ TEST_P(TerminalStandardColours, OnlyTheSixteenColoursAreSent) {
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalStandardColours, ::testing::Values("xterm", "linux"),
                          [](const auto& testInfo) { return std::string(testInfo.param); });
 
-/// A PNG dump as RGB.
-struct DumpPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-DumpPicture readPicture(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    DumpPicture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return {};
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
-
 TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
     const std::vector<Dump> dumps = headlessDumps(pane_.folder(), "aAnna\r");
     const auto asking = std::find_if(dumps.begin(), dumps.end(), [](const Dump& dump) {
         return !dump.rows.empty() && dump.rows[0].find("Welche Kiste") != std::string::npos;
     });
     ASSERT_NE(asking, dumps.end());
-    const auto question = static_cast<std::size_t>(asking - dumps.begin());
-    std::vector<std::filesystem::path> pictures;
-    for (const auto& entry : std::filesystem::directory_iterator(pane_.folder() / "dumps")) {
-        if (entry.path().extension() == ".png") {
-            pictures.push_back(entry.path());
-        }
-    }
-    std::sort(pictures.begin(), pictures.end());
-    ASSERT_EQ(pictures.size(), dumps.size());
-    const DumpPicture dump = readPicture(pictures[question]);
+    const testing::RgbImage dump = testing::readRgbPng(asking->picture);
     ASSERT_EQ(dump.width, 640);
     ASSERT_EQ(dump.height, 350);
 
@@ -295,7 +265,7 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
     start.recordOutput = true;
     ASSERT_NO_FATAL_FAILURE(reachTheBoxQuestion(start));
     std::optional<KittyImage> image;
-    const auto deadline = std::chrono::steady_clock::now() + seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + settleLimit();
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         image = lastKittyImage(readFile(pane_.folder() / "output"));
@@ -315,8 +285,7 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
     ASSERT_EQ(placement.heightPixels, height);
     EXPECT_NEAR(placement.pictureWidth * 3.0 / placement.pictureHeight, 4.0, 0.01);
     // The line editor's cursor, which the headless host does not draw, is left out.
-    const int cursorColumn =
-        std::stoi(dumps[question].header.substr(dumps[question].header.find("cursor=1,") + 9));
+    const auto [cursorRow, cursorColumn] = asking->cursor();
     int differences = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -326,7 +295,7 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
             if (px >= 0 && py >= 0 && px < placement.pictureWidth && py < placement.pictureHeight) {
                 const int sx = px * dump.width / placement.pictureWidth;
                 const int sy = py * dump.height / placement.pictureHeight;
-                if (sy < 14 && sx / 8 == cursorColumn - 1) {
+                if (sy / 14 == cursorRow - 1 && sx / 8 == cursorColumn - 1) {
                     continue;
                 }
                 const std::size_t at = static_cast<std::size_t>(sy * dump.width + sx) * 3;

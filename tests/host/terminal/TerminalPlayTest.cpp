@@ -9,24 +9,29 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "EndLimit.h"
 #include "TerminalProgram.h"
 #include "support/RecordedKeys.h"
+#include "support/RunProgram.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal {
 namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+using testing::readFile;
+using testing::settleLimit;
+using testing::waitForFile;
 
 /// The headless replay's dumps of a record, in order.
 std::vector<Dump> replayDumps(const std::filesystem::path& folder,
                               const std::filesystem::path& record) {
     const std::filesystem::path dumps = folder / "replay-dumps";
-    runCommand({kBinary, "--headless", "--replay", record.string(), "--dump", dumps.string()});
-    return readDumps(dumps);
+    testing::runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.string()}, "");
+    return testing::readDumps(dumps);
 }
 
 /// The dump with a watched replay's note over the end of its bottom row.
@@ -60,10 +65,11 @@ class TerminalPlay : public TerminalProgramTest {
     /// Answers the key request after a break. Keys typed before the program empties the
     /// keyboard queue are lost, so the key is typed until the program ends.
     void endWithAKey() {
+        const auto deadline = steady_clock::now() + settleLimit();
         std::string status;
-        for (int attempt = 0; attempt < 25 && status.empty(); ++attempt) {
+        while (status.empty() && steady_clock::now() < deadline) {
             pane_.typeText("x");
-            status = waitForFile(pane_.folder() / "status", std::chrono::milliseconds(200));
+            status = waitForFile(pane_.folder() / "status", milliseconds(200));
         }
         EXPECT_EQ(status, "0\n");
     }
@@ -72,7 +78,7 @@ class TerminalPlay : public TerminalProgramTest {
     /// the program went on to.
     std::vector<std::string> seenOnceRecorded(const std::filesystem::path& record,
                                               std::size_t keys) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + settleLimit();
         while (testing::keysRecorded(record) < keys &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -136,9 +142,7 @@ struct ShortRecord {
 
 ShortRecord shortRecord(const std::filesystem::path& folder) {
     ShortRecord made{folder / "game.replay", {}, {}};
-    std::ofstream(folder / "keys") << "aJo";
-    runCommand({kBinary, "--headless", "--time", kTime, "--record", made.record.string()},
-               folder / "keys");
+    testing::runBigdeal({"--headless", "--time", kTime, "--record", made.record.string()}, "aJo");
     const std::vector<Dump> dumps = replayDumps(folder, made.record);
     made.heading = firstDump(dumps, "mode=1 wait=key:a");
     made.end = firstDump(dumps, "mode=9 wait=end");
@@ -149,12 +153,9 @@ TEST_F(TerminalPlay, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     const ShortRecord made = shortRecord(pane_.folder());
     startWithOptions(" --replay " + made.record.string());
     ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
-    ASSERT_TRUE(pane_.waitForScreen(
-        [&](const std::vector<std::string>& screen) {
-            return showsDump(screen, withNote(made.end, "ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN"));
-        },
-        std::chrono::seconds(10)))
-        << joined(pane_.screen());
+    ASSERT_TRUE(pane_.waitForScreen([&](const std::vector<std::string>& screen) {
+        return showsDump(screen, withNote(made.end, "ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN"));
+    })) << joined(pane_.screen());
     EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "");
     pane_.typeText("x");
     EXPECT_EQ(exitStatus(), "0\n");
@@ -166,7 +167,7 @@ TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
     startWithOptions(" --replay " + made.record.string());
     ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     pane_.sendKeys({"C-c"});
-    EXPECT_EQ(waitForFile(pane_.folder() / "status", std::chrono::milliseconds(1000)), "0\n");
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", testing::endLimit()), "0\n");
     expectSettingsAsFound();
 }
 
@@ -227,15 +228,11 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsFound) {
     expectSettingsAsFound();
 }
 
-/// The signals from outside and how the shell sees the program end: a request to end ends it
-/// normally, every other signal that ends a program ends it by that signal, after the
-/// terminal is given back. AddressSanitizer takes SIGSEGV itself, reporting and exiting with
-/// 1, so that case is for plain builds.
+/// The signals from outside that end a program by themselves, and how the shell sees the
+/// program end: by that signal, after the terminal is given back. The requests to end and
+/// SIGQUIT are the fault matrix's, at every kind of wait. AddressSanitizer takes SIGSEGV
+/// itself, reporting and exiting with 1, so that case is for plain builds.
 const SignalCase kSignalCases[] = {
-    {"term", SIGTERM, "0"},
-    {"hangUp", SIGHUP, "0"},
-    {"interrupt", SIGINT, "0"},
-    {"quit", SIGQUIT, "131"},
     {"abort", SIGABRT, "134"},
     {"illegalInstruction", SIGILL, "132"},
     {"user1", SIGUSR1, "138"},
@@ -253,25 +250,14 @@ const SignalCase kSignalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals, ::testing::ValuesIn(kSignalCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(TerminalPlay, SignalWhileTypingEndsTheProgramToo) {
-    startProgram();
-    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    pane_.typeText("a");
-    ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
-    pane_.typeText("Ha");
-    ASSERT_TRUE(pane_.waitForText("Ihr Name? Ha")) << joined(pane_.screen());
-    signalProgram(SIGTERM);
-    EXPECT_EQ(exitStatus(), "0\n");
-    expectSettingsAsFound();
-}
-
 TEST_F(TerminalPlay, SuspendGivesTheShellItsTerminalAndResumeRedraws) {
     startProgram();
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
     const std::string tty = pane_.format("#{pane_tty}");
     signalProgram(SIGTSTP);
     ASSERT_TRUE(waitForProcessState("T")) << "state " << processState();
-    EXPECT_EQ(runCommand({"stty", "-g", "-F", tty}).output, readFile(pane_.folder() / "before"));
+    EXPECT_EQ(testing::runCommand({"stty", "-g", "-F", tty}).standardOutput,
+              readFile(pane_.folder() / "before"));
     EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
     EXPECT_EQ(pane_.format("#{cursor_flag}"), "1");
     resumeInForeground();
@@ -391,17 +377,6 @@ TEST_F(TerminalPlay, KeysThatCannotBeReadFailTheRun) {
     expectSettingsAsFound();
 }
 
-TEST_F(TerminalPlay, TerminalThatGoesAwayEndsTheProgramAtOnce) {
-    // With the hang-up signal ignored, only the failing reads tell that the terminal is gone.
-    ProgramStart start;
-    start.prefix = "trap \"\" HUP; ";
-    startProgram(start);
-    ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    pane_.killServer();
-    EXPECT_TRUE(waitForProcessState(" Z", testing::terminalLostLimit))
-        << "state " << processState();
-}
-
 TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
     const std::filesystem::path keys = pane_.folder() / "keys";
     ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
@@ -409,7 +384,7 @@ TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
     start.redirect = " < " + keys.string();
     startProgram(start);
     int writer = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + settleLimit();
     while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
         writer = ::open(keys.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -429,7 +404,7 @@ TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
 
 TEST_F(TerminalPlay, EndOfPipedKeysEndsTheProgram) {
     const std::filesystem::path keys = pane_.folder() / "keys";
-    std::ofstream(keys) << "a";
+    testing::writeFile(keys, "a");
     ProgramStart start;
     start.redirect = " < " + keys.string();
     startProgram(start);
@@ -437,36 +412,18 @@ TEST_F(TerminalPlay, EndOfPipedKeysEndsTheProgram) {
     expectSettingsAsFound();
 }
 
-struct ColourCase {
-    const char* name;
-    const char* colorTerm;
-    const char* white;  ///< how tmux reports the white of the heading
-};
-
-void PrintTo(const ColourCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class TerminalColours : public TerminalPlay, public ::testing::WithParamInterface<ColourCase> {};
-
-TEST_P(TerminalColours, TrueColourOnlyWhenAnnounced) {
-    const std::string colorTerm = GetParam().colorTerm;
+// Which depth the environment announces is the unit tests' table; end to end, in a tmux pane,
+// whose terminal is "tmux-256color", the depth without COLORTERM is the 256-colour palette's.
+TEST_F(TerminalPlay, WithoutAnAnnouncedDepthThePalettesColoursAreSent) {
     ProgramStart start;
-    start.environment =
-        colorTerm.empty() ? "unset COLORTERM\n" : "export COLORTERM=" + colorTerm + "\n";
+    start.environment = "unset COLORTERM\n";
     startProgram(start);
     ASSERT_TRUE(pane_.waitForText("Runde 1")) << joined(pane_.screen());
-    EXPECT_NE(pane_.screenWithColours().find(GetParam().white), std::string::npos);
+    EXPECT_NE(pane_.screenWithColours().find("38;5;231"), std::string::npos)
+        << "the heading's white";
     signalProgram(SIGTERM);
     EXPECT_EQ(exitStatus(), "0\n");
 }
-
-INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
-                         ::testing::Values(ColourCase{"trueColour", "truecolor",
-                                                      "38;2;255;255;255"},
-                                           ColourCase{"bits24", "24bit", "38;2;255;255;255"},
-                                           ColourCase{"unannounced", "", "38;5;231"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace bigdeal

@@ -12,23 +12,17 @@
 #include <vector>
 
 #include "TmuxPane.h"
+#include "support/HeadlessDumps.h"
 
 namespace bigdeal {
+
+using testing::Dump;
 
 inline constexpr const char* kBinary = BIGDEAL_BINARY;
 /// The time of day every test plays at.
 inline constexpr const char* kTime = "12:00:00.00";
 
-/// One dump of the headless host: its first line and the rows of the text grid.
-struct Dump {
-    std::string header;
-    std::vector<std::string> rows;
-};
-
-/// The dumps in the folder, in order.
-std::vector<Dump> readDumps(const std::filesystem::path& dumps);
-
-/// The headless host's dumps for the key script, in order; with their pictures in `folder`.
+/// The headless host's dumps for the key script, in order, written into `folder`/dumps.
 std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys);
 
 /// The first dump whose header starts with the text; fails the test when there is none.
@@ -39,9 +33,8 @@ Dump lastDump(const std::vector<Dump>& dumps, const std::string& headerStart);
 
 /// True when the screen shows the dump's grid centred: every cell that the dump reads as a
 /// blank or a glyph shows that character (the others are drawings; the full block is a blank
-/// in its colour). The cell at the cursor is
-/// left out: the line editor draws its cursor there only when it has to wait for a key,
-/// which a script never lets it do.
+/// in its colour). The cell at the cursor is left out: the line editor draws its cursor there
+/// only when it has to wait for a key, which a script never lets it do.
 bool showsDump(const std::vector<std::string>& screen, const Dump& dump);
 
 /// The rows as one text, for messages.
@@ -55,6 +48,9 @@ struct ProgramStart {
     /// Shell commands that set up the environment.
     std::string environment = "export COLORTERM=truecolor\n";
     bool recordOutput = false;  ///< keep every byte the program writes, in the file "output"
+    /// False for a test that takes the terminal away: the sanitizers' leak check, which stops
+    /// the program's threads at its exit, can be caught spinning by a terminal that went.
+    bool leakCheck = true;
     int columns = 100;
     int rows = 30;
 };
@@ -62,7 +58,7 @@ struct ProgramStart {
 class TerminalProgramTest : public ::testing::Test {
   protected:
     void SetUp() override;
-    /// Kills a program still running and waits until it is gone.
+    /// Kills a program still running and waits until it is gone; the pane's server goes after.
     void TearDown() override;
 
     /// Starts the program in the pane. The shell brings a stopped program back to the
@@ -81,7 +77,7 @@ class TerminalProgramTest : public ::testing::Test {
     char processState() const;
 
     bool waitForProcessState(const std::string& states,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                             std::chrono::milliseconds timeout = testing::settleLimit()) const;
 
     void signalProgram(int signal) const;
 

@@ -5,28 +5,12 @@
 #include <vector>
 
 #include "host/Frame.h"
+#include "support/StandardColours.h"
 
 namespace bigdeal {
 
 /// The standard 16 colours of the 16-colour modes.
-inline constexpr std::array<Rgb, 16> kStandardColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
+inline const std::array<Rgb, 16>& kStandardColours = testing::standardColours();
 
 /// A blank screen of `columns` × 25 cells of 8 × `cellHeight` pixels, to be painted on.
 struct TestFrame {

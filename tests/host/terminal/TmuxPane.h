@@ -1,41 +1,38 @@
 // A tmux pane of fixed size on a private tmux server, for playing the program in a real
-// pseudo-terminal: start a command, send keys, read the screen, signal the program.
+// pseudo-terminal: start a command, send keys, read the screen, signal the program. The server
+// is a child of the test, not a daemon, so that it dies with the test program, and with it
+// the terminal of everything in its pane.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TimeLimits.h"
+
 namespace bigdeal {
 
-/// The output and exit status of a command run to its end.
-struct CommandResult {
-    int status = -1;  ///< the exit status; −1 when it did not exit normally
-    std::string output;
-};
-
-/// Runs the program with the arguments (no shell), standard input from `inputFile` when given.
-CommandResult runCommand(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& inputFile = {});
-
-/// True when tmux can be run on this machine.
+/// True when tmux and bash can be run on this machine.
 bool tmuxAvailable();
 
 class TmuxPane {
   public:
-    /// A private server and a fresh folder; nothing runs yet.
-    TmuxPane();
-    /// Kills the private server and removes the folder.
+    /// A fresh folder; nothing runs yet.
+    TmuxPane() = default;
+    /// Kills the private server, waits until it is gone, and removes the folder.
     ~TmuxPane();
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
 
     /// A folder for the test's files, removed at the end.
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
-    /// Runs the bash script in a pane of `columns` × `rows`.
+    /// Starts the private server and runs the bash script in a pane of `columns` × `rows`.
     void start(const std::string& script, int columns = 100, int rows = 30);
 
     /// The text of the pane, one string per row, every row as wide as the pane.
@@ -44,10 +41,10 @@ class TmuxPane {
     std::string screenWithColours() const;
     /// Polls the screen until the test holds or the time is up; true when it held.
     bool waitForScreen(const std::function<bool(const std::vector<std::string>&)>& test,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                       std::chrono::milliseconds timeout = testing::settleLimit()) const;
     /// Polls until some row of the screen contains the text.
     bool waitForText(const std::string& text,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                     std::chrono::milliseconds timeout = testing::settleLimit()) const;
 
     /// Sends tmux key names (Enter, C-c, Left, …).
     void sendKeys(const std::vector<std::string>& keys) const;
@@ -59,22 +56,16 @@ class TmuxPane {
     void recordOutput(const std::filesystem::path& file) const;
     /// Resizes the pane's window.
     void resize(int columns, int rows) const;
-    /// Kills the server while its programs run: the terminal goes away.
+    /// Kills the server while its programs run, and waits until it is gone: the terminal goes
+    /// away.
     void killServer();
 
   private:
-    CommandResult tmux(std::vector<std::string> arguments) const;
+    testing::ProgramResult tmux(std::vector<std::string> arguments) const;
 
-    std::string server_;
-    std::filesystem::path folder_;
-    bool running_ = false;
+    testing::TemporaryFolder folder_;
+    std::filesystem::path socket_ = folder_.path() / "tmux";
+    std::unique_ptr<testing::SpawnedProgram> server_;
 };
-
-/// Polls until the file exists and is not empty, then returns its contents ("" at timeout).
-std::string waitForFile(const std::filesystem::path& path,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
-
-/// The whole contents of a file ("" when it cannot be read).
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace bigdeal

@@ -9,6 +9,7 @@
 
 #include "host/window/Bell.h"
 #include "scoped_variable.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal::window {
 namespace {
@@ -68,7 +69,7 @@ TEST(BellDevice, PlaysItsToneAndThenLeavesTheDevicePaused) {
     Bell bell;
     bell.ring();
     ASSERT_TRUE(bell.sounding());
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + bigdeal::testing::settleLimit();
     while (bell.sounding() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         bell.settle();

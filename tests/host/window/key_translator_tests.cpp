@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/window/KeyTranslator.h"
+#include "support/Keys.h"
 
 namespace bigdeal::window {
 namespace {
@@ -18,12 +19,8 @@ SDL_Keysym keysym(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
     return key;
 }
 
-std::string scan(int code) {
-    return std::string{'\0', static_cast<char>(code)};
-}
-std::string byte(int code) {
-    return std::string(1, static_cast<char>(code));
-}
+using bigdeal::testing::byte;
+using bigdeal::testing::scan;
 
 struct PressCase {
     const char* name;

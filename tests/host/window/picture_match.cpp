@@ -3,8 +3,6 @@
 // colour; where they differ it may show any blend of them, but nothing outside their range.
 #include "picture_match.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "host/window/PictureGeometry.h"
+#include "support/PngFiles.h"
 
 namespace bigdeal::testing {
 
@@ -59,19 +58,20 @@ Bounds boundsOf(const RgbPicture& source, std::pair<int, int> columns, std::pair
 }  // namespace
 
 RgbPicture readPng(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return {};
+    RgbImage image = readRgbPng(path);
+    return {image.width, image.height, std::move(image.rgb)};
+}
+
+ExpectedWait expectedWaitOf(const Dump& dump) {
+    ExpectedWait wait{readPng(dump.picture), {}};
+    const std::string kind = dump.field("wait");
+    const auto [row, column] = dump.cursor();
+    if ((kind == "line" || kind == "end") && row > 0) {
+        const int cellHeight = wait.picture.height / 25;
+        wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
+        wait.cursorDrawn = kind == "line";
     }
-    image.format = PNG_FORMAT_RGB;
-    RgbPicture picture{static_cast<int>(image.width), static_cast<int>(image.height),
-                       std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return {};
-    }
-    return picture;
+    return wait;
 }
 
 std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown,

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "host/window/Picture.h"
+#include "support/HeadlessDumps.h"
 
 namespace bigdeal::testing {
 
 using window::RgbPicture;
 
-/// An RGB PNG file; an empty picture when it cannot be read.
+/// A PNG file as RGB; an empty picture when it cannot be read.
 RgbPicture readPng(const std::filesystem::path& path);
 
 /// A rectangle of source pixels.
@@ -28,5 +29,16 @@ struct SourceArea {
 /// first one is.
 std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& shown,
                                  SourceArea ignored = {});
+
+/// What the window must show at one wait.
+struct ExpectedWait {
+    RgbPicture picture;        ///< the headless dump, at the mode's own size
+    SourceArea cursorCell;     ///< the cell of the editor's cursor, left out of the comparison
+    bool cursorDrawn = false;  ///< the window shows the cursor there
+};
+
+/// The headless dump as a wait the window must show: while a line is typed the window draws
+/// the editor's cursor, which the dump leaves out; at the end the cell is left out too.
+ExpectedWait expectedWaitOf(const Dump& dump);
 
 }  // namespace bigdeal::testing

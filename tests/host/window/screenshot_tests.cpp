@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "host/window/Screenshot.h"
-#include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 namespace bigdeal::window {
 namespace {

@@ -6,127 +6,47 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <csignal>
 #include <thread>
 
-extern char** environ;
+#include "support/RunProgram.h"
+#include "support/TimeLimits.h"
 
 namespace bigdeal::testing {
 
-namespace {
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
-    std::vector<char*> result;
-    for (std::string& word : words) {
-        result.push_back(word.data());
-    }
-    result.push_back(nullptr);
-    return result;
-}
-
-/// Starts a program from PATH with standard output and error thrown away. It dies with the
-/// test program, so that a test stopped half-way leaves no server or window behind.
-pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
-            int keepFd = -1) {
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(environment);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        if (keepFd >= 0) {
-            ::dup2(keepFd, 3);
-        }
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-}  // namespace
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& requested) {
+std::vector<std::string> desktopEnvironment(const std::vector<std::string>& requested) {
     // xdotool reads the text it types in the locale's encoding, and the tests' texts are
     // UTF-8: without a UTF-8 locale (none is set on a fresh machine) it types no umlaut.
     std::vector<std::string> settings = {"LC_ALL=C.UTF-8"};
     settings.insert(settings.end(), requested.begin(), requested.end());
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string variable = *entry;
-        std::string name = variable.substr(0, variable.find('='));
-        bool replaced = name == "WAYLAND_DISPLAY";
-        for (const std::string& setting : settings) {
-            replaced = replaced || setting.substr(0, setting.find('=')) == name;
-        }
-        if (!replaced) {
-            result.push_back(variable);
-        }
-    }
-    result.insert(result.end(), settings.begin(), settings.end());
-    return result;
+    return environmentWith(settings, {"WAYLAND_DISPLAY"});
 }
 
 int runTool(const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment) {
-    pid_t pid = spawn(arguments, environment);
-    if (pid < 0) {
-        return -1;
-    }
-    // No tool may hold a test up for long: one that hangs is stopped.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool toolExists(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) {
-            return true;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return false;
+    return runCommand(arguments, environment).exitStatus;
 }
 
 VirtualDisplay::VirtualDisplay(int width, int height) {
-    int ready[2];
-    if (::pipe(ready) != 0) {
+    std::array<int, 2> ready{-1, -1};
+    if (::pipe2(ready.data(), O_CLOEXEC) != 0) {
         return;
     }
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ =
-        spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-              environmentWith({}), ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = std::make_unique<SpawnedProgram>(Launch{
+        .program = "Xvfb",
+        .arguments = {"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        .environment = desktopEnvironment({}),
+        .passed = {ready[1]}});
     ::close(ready[1]);
     std::string number;
     pollfd wait{ready[0], POLLIN, 0};
-    while (server_ > 0 && ::poll(&wait, 1, 5000) > 0) {
+    const int timeoutMs = static_cast<int>(settleLimit().count());
+    while (server_->started() && ::poll(&wait, 1, timeoutMs) > 0) {
         char c = 0;
         if (::read(ready[0], &c, 1) != 1 || c == '\n') {
             break;
@@ -145,10 +65,9 @@ VirtualDisplay::~VirtualDisplay() {
     if (connection_ != nullptr) {
         XCloseDisplay(connection_);
     }
-    if (server_ > 0) {
-        ::kill(server_, SIGTERM);
-        int status = 0;
-        ::waitpid(server_, &status, 0);
+    // Asked to end first, so that it removes its socket and lock file; killed if it does not.
+    if (server_ && server_->sendSignal(SIGTERM)) {
+        server_->exitWithin(settleLimit());
     }
 }
 
@@ -297,7 +216,7 @@ void VirtualDisplay::requestClose(Window window) const {
 
 bool VirtualDisplay::focus(Window window) const {
     QuietErrors quiet;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + settleLimit();
     do {
         XSetInputFocus(connection_, window, RevertToParent, CurrentTime);
         XSync(connection_, False);

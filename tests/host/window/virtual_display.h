@@ -3,28 +3,27 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/window/Picture.h"
+#include "support/SpawnedProgram.h"
 
 namespace bigdeal::testing {
 
 using window::RgbPicture;
 
-/// The environment of the current process with these variables set (NAME=value each).
-std::vector<std::string> environmentWith(const std::vector<std::string>& settings);
+/// The environment of the test program with these variables set (NAME=value each), for the
+/// programs and tools on a virtual display: X alone, and a UTF-8 locale.
+std::vector<std::string> desktopEnvironment(const std::vector<std::string>& settings);
 
-/// Runs a program found on PATH and waits for it, at most ten seconds; its exit status, or −1
-/// when it could not run, failed to end in time or was killed.
+/// Runs a tool found on PATH and waits for it, as long as the settle limit at most; its exit
+/// status, or −1 when it could not run, failed to end in time or was killed.
 int runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
-
-/// True when the program is found on PATH.
-bool toolExists(const std::string& name);
 
 class VirtualDisplay {
   public:
@@ -59,7 +58,7 @@ class VirtualDisplay {
     void move(Window window, int x, int y) const;
 
   private:
-    pid_t server_ = -1;
+    std::unique_ptr<SpawnedProgram> server_;
     std::string name_;
     Display* connection_ = nullptr;
 };

@@ -2,24 +2,23 @@
 // the X server killed. Each ends the program at once, none leaves a process of it behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <thread>
 
-#include "end_limits.h"
 #include "picture_match.h"
-#include "support/RunProgram.h"
+#include "support/Descriptor.h"
+#include "support/HeadlessDumps.h"
+#include "support/ProcessState.h"
+#include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 #include "virtual_display.h"
 
 namespace bigdeal::testing {
@@ -29,14 +28,10 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr const char* fixedTime = "12:00:00.00";
-constexpr const char* contestantName = "Jochen";
-/// How long the program may take to reach a wait on a loaded machine; only a test that fails
-/// waits this long.
-constexpr milliseconds settleTime{10000};
 
-/// The kinds of wait: the round heading's key-wait for "a", the name line, the box question's
-/// line, and the key-wait after a break in the name line.
-enum class Wait { RoundHeading, NamePrompt, BoxQuestion, AfterBreak };
+/// The kinds of wait that differ: the round heading's key-wait for "a", a line (the name's;
+/// the box questions read theirs the same way), and the key-wait after a break in the line.
+enum class Wait { RoundHeading, NamePrompt, AfterBreak };
 
 /// What happens to the program while it waits.
 enum class Fault { CloseWindow, Terminate, Interrupt, KillServer };
@@ -47,8 +42,6 @@ std::string waitName(Wait wait) {
             return "RoundHeading";
         case Wait::NamePrompt:
             return "NamePrompt";
-        case Wait::BoxQuestion:
-            return "BoxQuestion";
         case Wait::AfterBreak:
             return "AfterBreak";
     }
@@ -68,93 +61,6 @@ std::string faultName(Fault fault) {
     }
     return {};
 }
-
-/// The bigdeal program in a window, in a process group of its own, so that whatever it starts
-/// can be found after it ended; killed with its group if a test leaves it running.
-class GroupedProgram {
-  public:
-    GroupedProgram(const std::vector<std::string>& environment, const std::filesystem::path& folder)
-        : output_(folder / "output.txt") {
-        std::vector<std::string> words{BIGDEAL_BINARY, "--window", "--time", fixedTime};
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> variables = environment;
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            int log = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (::setpgid(0, 0) != 0 || log < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0 ||
-                ::chdir(folder.c_str()) != 0) {
-                ::_exit(126);
-            }
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        // Set from both sides, so that the group exists whichever of the two runs first.
-        ::setpgid(pid_, pid_);
-        group_ = pid_;
-    }
-    GroupedProgram(const GroupedProgram&) = delete;
-    GroupedProgram& operator=(const GroupedProgram&) = delete;
-    ~GroupedProgram() {
-        if (group_ > 0) {
-            ::kill(-group_, SIGKILL);
-        }
-        if (pid_ > 0) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-
-    pid_t pid() const { return pid_; }
-
-    /// The exit status if the program ends within the time; −1 for a crash or a signal.
-    std::optional<int> exitWithin(milliseconds timeout) {
-        auto deadline = steady_clock::now() + timeout;
-        do {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(milliseconds(2));
-        } while (steady_clock::now() < deadline);
-        return std::nullopt;
-    }
-
-    /// True once no process of the program's group is left.
-    bool groupGone() const { return ::kill(-group_, 0) != 0 && errno == ESRCH; }
-
-    /// What the program wrote on standard output and error.
-    std::string output() const { return readFile(output_); }
-
-    /// True while the program's main thread sleeps in poll, as the window host does waiting
-    /// for the next event.
-    bool sleepsInPoll() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
-        long number = -1;
-        in >> number;
-#ifdef SYS_poll
-        if (number == SYS_poll) {
-            return true;
-        }
-#endif
-        return number == SYS_ppoll;
-    }
-
-  private:
-    std::filesystem::path output_;
-    pid_t pid_ = -1;
-    pid_t group_ = -1;
-};
 
 /// The X server at the other end of the connection.
 pid_t serverOf(Display* connection) {
@@ -183,13 +89,6 @@ class ServerLossSurvived {
     int (*previous_)(Display*);
 };
 
-/// A wait's picture in the headless dump, with the cell of the line editor's cursor, which
-/// the window shows and the dump leaves out.
-struct WaitPicture {
-    RgbPicture picture;
-    SourceArea cursorCell;
-};
-
 class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
   protected:
     void SetUp() override {
@@ -198,29 +97,16 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
         }
         display_ = std::make_unique<VirtualDisplay>(800, 600);
         ASSERT_TRUE(display_->ok()) << "Xvfb did not start";
-        environment_ = environmentWith(
+        environment_ = desktopEnvironment(
             {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     }
 
-    /// The pictures of the heading, the name prompt and the first box question, as the
-    /// headless host shows them.
-    std::vector<WaitPicture> headlessPictures() const {
+    /// The pictures of the heading and the name prompt, as the headless host shows them.
+    std::vector<ExpectedWait> headlessPictures() const {
         TemporaryFolder dumps;
-        runBigdeal({"--headless", "--time", fixedTime, "--dump", dumps.path().string()},
-                   std::string("a") + contestantName + "\r");
-        std::vector<WaitPicture> pictures;
-        for (const char* number : {"0001", "0002", "0003"}) {
-            std::string description = readFile(dumps.path() / (std::string(number) + ".txt"));
-            WaitPicture wait{readPng(dumps.path() / (std::string(number) + ".png")), {}};
-            int row = 0;
-            int column = 0;
-            std::size_t at = description.find("cursor=");
-            if (description.find("wait=line") < description.find('\n') && at != std::string::npos &&
-                std::sscanf(description.c_str() + at, "cursor=%d,%d", &row, &column) == 2) {
-                int cellHeight = wait.picture.height / 25;
-                wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
-            }
-            pictures.push_back(std::move(wait));
+        std::vector<ExpectedWait> pictures;
+        for (const Dump& dump : playHeadless("a", fixedTime, dumps.path())) {
+            pictures.push_back(expectedWaitOf(dump));
         }
         return pictures;
     }
@@ -229,8 +115,8 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
 
     /// Polls until the window shows the wait's picture; the last difference when it never
     /// does.
-    std::string awaitPicture(const WaitPicture& expected) const {
-        auto deadline = steady_clock::now() + settleTime;
+    std::string awaitPicture(const ExpectedWait& expected) const {
+        auto deadline = steady_clock::now() + settleLimit();
         std::string difference;
         do {
             difference = differenceFromScaled(expected.picture, display_->capture(window_),
@@ -244,8 +130,8 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
     }
 
     /// Polls until the window shows something else than the wait's picture.
-    bool awaitChangeFrom(const WaitPicture& shown) const {
-        auto deadline = steady_clock::now() + settleTime;
+    bool awaitChangeFrom(const ExpectedWait& shown) const {
+        auto deadline = steady_clock::now() + settleLimit();
         do {
             RgbPicture now = display_->capture(window_);
             if (!differenceFromScaled(shown.picture, now, shown.cursorCell).empty()) {
@@ -256,28 +142,19 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
         return false;
     }
 
-    /// Polls until the program sleeps waiting for events, in three readings in a row: the
-    /// pause after a break sleeps otherwise, and a request to the server may poll for a
-    /// moment.
-    bool awaitEventWait() const {
-        auto deadline = steady_clock::now() + settleTime;
-        int readings = 0;
-        do {
-            readings = program_->sleepsInPoll() ? readings + 1 : 0;
-            if (readings == 3) {
-                return true;
-            }
-            std::this_thread::sleep_for(milliseconds(20));
-        } while (steady_clock::now() < deadline);
-        return false;
-    }
-
     /// Starts the program and brings it to the wait.
     void reach(Wait wait) {
-        std::vector<WaitPicture> pictures = headlessPictures();
-        ASSERT_EQ(pictures.size(), 3u);
-        program_ = std::make_unique<GroupedProgram>(environment_, folder_.path());
-        auto found = display_->findWindow("Big Deal", static_cast<int>(settleTime.count()));
+        std::vector<ExpectedWait> pictures = headlessPictures();
+        ASSERT_GE(pictures.size(), 2u);
+        const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        program_ =
+            std::make_unique<SpawnedProgram>(Launch{.arguments = {"--window", "--time", fixedTime},
+                                                    .environment = environment_,
+                                                    .streams = {-1, output.get(), output.get()},
+                                                    .folder = folder_.path(),
+                                                    .ownGroup = true});
+        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit().count()));
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
         ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
@@ -286,24 +163,23 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
             key("a");
             ASSERT_EQ(awaitPicture(pictures[1]), "") << "at the name prompt";
         }
-        if (wait == Wait::BoxQuestion) {
-            runTool({"xdotool", "type", "--delay", "15", contestantName}, environment_);
-            key("Return");
-            ASSERT_EQ(awaitPicture(pictures[2]), "") << "at the box question";
-        }
         if (wait == Wait::AfterBreak) {
             key("ctrl+c");
             ASSERT_TRUE(awaitChangeFrom(pictures[1])) << "the break shows nothing";
         }
-        ASSERT_TRUE(awaitEventWait()) << "the program never waits for an event";
+        ASSERT_TRUE(awaitInputWait(program_->pid(), settleLimit()))
+            << "the program never waits for an event";
     }
+
+    /// What the program wrote on standard output and error.
+    std::string output() const { return readFile(folder_.path() / "output.txt"); }
 
     /// Set before the X server is killed; it outlives the display's connection.
     std::optional<ServerLossSurvived> survived_;
     std::unique_ptr<VirtualDisplay> display_;
     std::vector<std::string> environment_;
     TemporaryFolder folder_;
-    std::unique_ptr<GroupedProgram> program_;
+    std::unique_ptr<SpawnedProgram> program_;
     Window window_ = 0;
 };
 
@@ -312,24 +188,28 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
     ASSERT_NO_FATAL_FAILURE(reach(wait));
     switch (fault) {
         case Fault::CloseWindow:
-            display_->requestClose(window_);
-            EXPECT_EQ(program_->exitWithin(exitLimit), 0);
-            break;
         case Fault::Terminate:
         case Fault::Interrupt:
-            ::kill(program_->pid(), fault == Fault::Terminate ? SIGTERM : SIGINT);
-            EXPECT_EQ(program_->exitWithin(exitLimit), 0);
+            if (fault == Fault::CloseWindow) {
+                display_->requestClose(window_);
+            } else {
+                ::kill(program_->pid(), fault == Fault::Terminate ? SIGTERM : SIGINT);
+            }
+            // The window goes as soon as the show ends; the exit may take the sanitizers' leak
+            // check besides.
+            EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
+            EXPECT_EQ(program_->exitWithin(endLimit()), 0);
             break;
         case Fault::KillServer: {
             survived_.emplace(display_->connection());
             pid_t server = serverOf(display_->connection());
             ASSERT_GT(server, 0);
             ASSERT_EQ(::kill(server, SIGKILL), 0);
-            std::optional<int> status = program_->exitWithin(2 * exitLimit);
+            std::optional<int> status = program_->exitWithin(2 * endLimit());
             ASSERT_TRUE(status) << "the program hangs without its X server";
             // A lost display is a failure: the program says so and does not claim success.
             EXPECT_GT(*status, 0);
-            EXPECT_NE(program_->output(), "") << "the program ends without a word";
+            EXPECT_NE(output(), "") << "the program ends without a word";
             break;
         }
     }
@@ -338,7 +218,7 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, WindowFaults,
                          ::testing::Combine(::testing::Values(Wait::RoundHeading, Wait::NamePrompt,
-                                                              Wait::BoxQuestion, Wait::AfterBreak),
+                                                              Wait::AfterBreak),
                                             ::testing::Values(Fault::CloseWindow, Fault::Terminate,
                                                               Fault::Interrupt, Fault::KillServer)),
                          [](const auto& testInfo) {

@@ -7,6 +7,7 @@
 
 #include "scoped_variable.h"
 #include "support/RunProgram.h"
+#include "support/TemporaryFolder.h"
 
 namespace bigdeal::testing {
 namespace {

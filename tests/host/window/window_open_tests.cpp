@@ -9,6 +9,9 @@
 #include "scoped_variable.h"
 #include "support/RunProgram.h"
 #include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 #include "virtual_display.h"
 
 namespace bigdeal::testing {
@@ -52,15 +55,15 @@ TEST(AutomaticHost, ADesktopGetsAWindowEvenWithoutATerminal) {
     const int nothing = ::open("/dev/null", O_RDWR);
     const int errors = ::open((folder.path() / "errors").c_str(), O_WRONLY | O_CREAT, 0600);
     std::vector<std::string> environment =
-        environmentWith({"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+        desktopEnvironment({"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
     SpawnedProgram program({"--time", "12:00:00.00"}, environment, {nothing, nothing, errors});
     ::close(nothing);
     ::close(errors);
     ASSERT_TRUE(program.started());
-    const auto window = display.findWindow("Big Deal", 20000);
+    const auto window = display.findWindow("Big Deal", static_cast<int>(settleLimit().count()));
     ASSERT_TRUE(window) << "no window; standard error: " << readFile(folder.path() / "errors");
     display.requestClose(*window);
-    EXPECT_EQ(program.exitWithin(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(program.exitWithin(settleLimit()), 0);
 }
 
 }  // namespace

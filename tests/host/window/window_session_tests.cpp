@@ -1,31 +1,32 @@
 // The whole program in a window on a virtual X display: what the window shows at each wait is
 // the headless dump of the same keys, scaled, in full screen too and whatever the window is
-// resized to; the window keeps within its size limits; closing the window, a signal and the end
-// of the show all end it at once with status 0; a key-wait leaves the processor idle; a bell
-// without a sound card is silent; a game recorded in the window replays headless to the screens
-// that were seen, and a replay watched in the window goes on by itself under a note and waits at
-// its end.
+// resized to; the window keeps within its size limits; a break and the end of a watched replay
+// end it at the next key with status 0 (closing the window and the signals at each wait are the
+// fault matrix's); a key-wait leaves the processor idle; a bell without a sound card is silent;
+// a game recorded in the window replays headless to the screens that were seen, and a replay
+// watched in the window goes on by itself under a note and waits at its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
-#include "end_limits.h"
 #include "host/Cp437.h"
 #include "host/window/PictureGeometry.h"
 #include "picture_match.h"
+#include "support/Descriptor.h"
+#include "support/HeadlessDumps.h"
+#include "support/ProcessState.h"
 #include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
+#include "support/SpawnedProgram.h"
+#include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
+#include "support/TimeLimits.h"
 #include "virtual_display.h"
 
 namespace bigdeal::testing {
@@ -36,92 +37,6 @@ using std::chrono::steady_clock;
 
 constexpr const char* fixedTime = "12:00:00.00";
 
-/// The longest the tests wait for the window to appear, to show a picture or for a file: only
-/// a bound for a program that never does, as a faithful one does it as soon as it can.
-constexpr milliseconds settleLimit{10000};
-
-/// The bigdeal program started in a window; killed if a test leaves it running.
-class WindowProgram {
-  public:
-    WindowProgram(const std::vector<std::string>& environment, const std::filesystem::path& folder,
-                  const std::vector<std::string>& arguments) {
-        std::vector<std::string> words{BIGDEAL_BINARY, "--window"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> variables = environment;
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string output = (folder / "output.txt").string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // It dies with the test program, and keeps its messages apart from the test's.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (log < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0 ||
-                ::chdir(folder.c_str()) != 0) {
-                ::_exit(126);
-            }
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    WindowProgram(const WindowProgram&) = delete;
-    WindowProgram& operator=(const WindowProgram&) = delete;
-    ~WindowProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-
-    pid_t pid() const { return pid_; }
-
-    /// The exit status if the program ends within the time; −1 for a crash or a signal.
-    std::optional<int> exitWithin(milliseconds timeout) {
-        auto deadline = steady_clock::now() + timeout;
-        do {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(milliseconds(5));
-        } while (steady_clock::now() < deadline);
-        return std::nullopt;
-    }
-
-    /// Processor time used so far, user and system, in clock ticks.
-    long cpuTicks() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // The fields after the command name, which is in parentheses and may hold blanks.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        long utime = 0;
-        long stime = 0;
-        for (int index = 3; fields >> field; ++index) {
-            if (index == 14) {
-                utime = std::stol(field);
-            } else if (index == 15) {
-                stime = std::stol(field);
-                break;
-            }
-        }
-        return utime + stime;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
 /// Keys for one step of a game: text typed as a person types it, then Enter if asked.
 struct Step {
     std::string typed;  ///< UTF-8
@@ -130,13 +45,6 @@ struct Step {
 
 /// The steps from the start: the heading's "a", a name with an umlaut, the first box.
 const std::vector<Step> firstSteps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
-
-/// What the window must show at one wait.
-struct ExpectedWait {
-    RgbPicture picture;        ///< the headless dump, at the mode's own size
-    SourceArea cursorCell;     ///< the cell of the editor's cursor, left out of the comparison
-    bool cursorDrawn = false;  ///< the window shows the cursor there
-};
 
 /// True when the centre of the cursor's cell shows another colour in the window than in the
 /// dump.
@@ -182,35 +90,34 @@ class WindowSession : public ::testing::Test {
         std::vector<std::string> all{"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
                                      "SDL_AUDIODRIVER=" + driver};
         all.insert(all.end(), settings.begin(), settings.end());
-        environment_ = environmentWith(all);
+        environment_ = desktopEnvironment(all);
     }
 
+    /// Starts the program in a window, in the test's folder, its messages kept apart from the
+    /// test's in output.txt there.
     void start(const std::vector<std::string>& arguments = {"--time", fixedTime}) {
-        program_ = std::make_unique<WindowProgram>(environment_, folder_.path(), arguments);
-        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit.count()));
+        std::vector<std::string> words{"--window"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        program_ =
+            std::make_unique<SpawnedProgram>(Launch{.arguments = words,
+                                                    .environment = environment_,
+                                                    .streams = {-1, output.get(), output.get()},
+                                                    .folder = folder_.path()});
+        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit().count()));
         ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
         window_ = *found;
         ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
-    }
-
-    /// The program, asked to end at `asked`, takes its window away within a second and exits
-    /// with status 0.
-    void expectEndSince(steady_clock::time_point asked) {
-        auto left = [&](milliseconds limit) {
-            return std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(
-                                                 asked + limit - steady_clock::now()));
-        };
-        EXPECT_TRUE(display_->awaitGone(window_, left(windowGoneLimit)))
-            << "the window is still there a second later";
-        EXPECT_EQ(program_->exitWithin(left(exitLimit)), 0);
     }
 
     /// The break asks for any key after a short pause that drops the keys typed before it; a
     /// loaded machine may stretch the pause, so a key is pressed until one is taken. True when
     /// the window went.
     bool pressKeysUntilGone() {
+        const auto deadline = steady_clock::now() + settleLimit();
         bool gone = false;
-        for (int attempt = 0; attempt < 10 && !gone; ++attempt) {
+        while (!gone && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(300));
             runTool({"xdotool", "key", "x"}, environment_);
             gone = display_->awaitGone(window_, milliseconds(300));
@@ -259,7 +166,7 @@ class WindowSession : public ::testing::Test {
 
     /// Waits until the window has this size; the size it has last, nullopt once it is gone.
     std::optional<std::pair<int, int>> awaitSize(std::pair<int, int> wanted) {
-        auto deadline = steady_clock::now() + settleLimit;
+        auto deadline = steady_clock::now() + settleLimit();
         std::optional<std::pair<int, int>> size = display_->windowSize(window_);
         while (size && size != wanted && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(20));
@@ -278,49 +185,23 @@ class WindowSession : public ::testing::Test {
             script += utf8ToCp437(step.typed) + (step.enter ? "\r" : "");
         }
         TemporaryFolder dumps;
-        runBigdeal({"--headless", "--time", fixedTime, "--dump", dumps.path().string()}, script);
         std::vector<ExpectedWait> waits;
-        for (int number = 1; number <= static_cast<int>(steps.size()); ++number) {
-            std::string firstLine;
-            ExpectedWait wait = dumpedWait(dumps.path(), number, firstLine);
-            bool end = firstLine.find("wait=end") != std::string::npos;
-            if (firstLine.empty() || (end && !untilEnd)) {
+        for (const Dump& dump : playHeadless(script, fixedTime, dumps.path())) {
+            if (waits.size() == steps.size() || (dump.atEnd() && !untilEnd)) {
                 break;
             }
-            waits.push_back(std::move(wait));
-            if (end) {
+            waits.push_back(expectedWaitOf(dump));
+            if (dump.atEnd()) {
                 break;
             }
         }
         return waits;
     }
 
-    /// The headless dump `number` in the folder as a wait the window must show, and the first
-    /// line of its text ("" when there is no such dump).
-    static ExpectedWait dumpedWait(const std::filesystem::path& folder, int number,
-                                   std::string& firstLine) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%04d", number);
-        std::string description = readFile(folder / (std::string(name) + ".txt"));
-        firstLine = description.substr(0, description.find('\n'));
-        ExpectedWait wait{readPng(folder / (std::string(name) + ".png")), {}};
-        int row = 0;
-        int column = 0;
-        bool line = firstLine.find("wait=line") != std::string::npos;
-        bool end = firstLine.find("wait=end") != std::string::npos;
-        if ((line || end) && std::sscanf(firstLine.c_str() + firstLine.find("cursor="),
-                                         "cursor=%d,%d", &row, &column) == 2) {
-            int cellHeight = wait.picture.height / 25;
-            wait.cursorCell = {(column - 1) * 8, (row - 1) * cellHeight, 8, cellHeight};
-            wait.cursorDrawn = line;
-        }
-        return wait;
-    }
-
     /// What the window shows once the record holds `keys` keys and the picture has settled:
     /// the screen of the wait that the program went on to.
     RgbPicture seenOnceRecorded(const std::filesystem::path& record, std::size_t keys) {
-        auto deadline = steady_clock::now() + settleLimit;
+        auto deadline = steady_clock::now() + settleLimit();
         while (keysRecorded(record) < keys && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(20));
         }
@@ -339,7 +220,7 @@ class WindowSession : public ::testing::Test {
     std::unique_ptr<VirtualDisplay> display_;
     std::vector<std::string> environment_;
     TemporaryFolder folder_;
-    std::unique_ptr<WindowProgram> program_;
+    std::unique_ptr<SpawnedProgram> program_;
     Window window_ = 0;
 };
 
@@ -352,7 +233,7 @@ TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
     EXPECT_EQ(*size, (std::pair{1280, 960})) << "twice 640 × 480 fits a 1920 × 1200 desktop";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         type(firstSteps[i]);
-        EXPECT_EQ(awaitPicture(expected[i], settleLimit), "") << "at wait " << i + 1;
+        EXPECT_EQ(awaitPicture(expected[i], settleLimit()), "") << "at wait " << i + 1;
     }
 }
 
@@ -361,19 +242,19 @@ TEST_F(WindowSession, KeepsFourByThreeWithBlackBarsWhenResized) {
     ASSERT_FALSE(expected.empty());
     start();
     display_->resize(window_, 1000, 500);
-    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "pillarboxed";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit()), "") << "pillarboxed";
     display_->resize(window_, 700, 900);
-    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "letterboxed";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit()), "") << "letterboxed";
 }
 
 TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit()), "");
     runTool({"xdotool", "key", "Print"}, environment_);
     runTool({"xdotool", "key", "ctrl+F5"}, environment_);
-    auto deadline = steady_clock::now() + settleLimit;
+    auto deadline = steady_clock::now() + settleLimit();
     while (!std::filesystem::exists(folder_.path() / "bigdeal-0002.png") &&
            steady_clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(20));
@@ -387,26 +268,15 @@ TEST_F(WindowSession, PrintScreenSavesTheAspectCorrectPicture) {
     EXPECT_FALSE(program_->exitWithin(milliseconds(0)));
 }
 
-TEST_F(WindowSession, ClosingTheWindowAtAWaitEndsTheProgramWithinASecond) {
-    std::vector<ExpectedWait> expected = expectedWaits();
-    ASSERT_GE(expected.size(), 2u);
-    start();
-    type(firstSteps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
-    auto asked = steady_clock::now();
-    display_->requestClose(window_);
-    expectEndSince(asked);
-}
-
 TEST_F(WindowSession, TypedUmlautsStandInTheLineAsTheirCodePageGlyphs) {
     const std::vector<Step> steps{{"", false}, {"a", false}, {"Jürgen ÄÖÜäöß", false}};
     std::vector<ExpectedWait> expected = expectedWaits(steps, true);
     ASSERT_EQ(expected.size(), 3u);
     start();
     type(steps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit()), "");
     type(steps[2]);
-    EXPECT_EQ(awaitPicture(expected[2], settleLimit), "");
+    EXPECT_EQ(awaitPicture(expected[2], settleLimit()), "");
 }
 
 TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
@@ -415,7 +285,7 @@ TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
     ASSERT_EQ(expected.size(), 3u);
     start();
     type(steps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit()), "");
     type({"Jo", false});
     // Alt+Enter as Enter would end the line after "Jo"; each key is pressed twice, so that
     // the window ends as it began.
@@ -423,7 +293,7 @@ TEST_F(WindowSession, TheFullscreenKeysNeverReachTheShow) {
         runTool({"xdotool", "key", key}, environment_);
     }
     type({"chen", true});
-    EXPECT_EQ(awaitPicture(expected[2], settleLimit), "");
+    EXPECT_EQ(awaitPicture(expected[2], settleLimit()), "");
     EXPECT_EQ(display_->windowSize(window_), (std::pair{1280, 960}));
 }
 
@@ -432,19 +302,15 @@ TEST_F(WindowSession, ABreakInTheLineEndsTheProgramAtTheNextKey) {
     ASSERT_GE(expected.size(), 2u);
     start();
     type(firstSteps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit()), "");
     runTool({"xdotool", "key", "ctrl+c"}, environment_);
     EXPECT_TRUE(pressKeysUntilGone()) << "no key ended the program";
-    EXPECT_EQ(program_->exitWithin(exitLimit), 0);
+    EXPECT_EQ(program_->exitWithin(endLimit()), 0);
 }
 
-/// The number of characters of a UTF-8 text, each one key.
+/// The keys of a step: one for each character typed, and Enter.
 std::size_t keyCount(const Step& step) {
-    std::size_t count = step.enter ? 1u : 0u;
-    for (char c : step.typed) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1u : 0u;
-    }
-    return count;
+    return characterCount(step.typed) + (step.enter ? 1u : 0u);
 }
 
 TEST_F(WindowSession, AGameRecordedInTheWindowReplaysHeadlessToTheScreensThatWereSeen) {
@@ -461,25 +327,21 @@ TEST_F(WindowSession, AGameRecordedInTheWindowReplaysHeadlessToTheScreensThatWer
     runTool({"xdotool", "key", "ctrl+c"}, environment_);
     seen.push_back(seenOnceRecorded(record, keys + 1));
     ASSERT_TRUE(pressKeysUntilGone()) << "no key ended the program";
-    EXPECT_EQ(program_->exitWithin(exitLimit), 0);
+    EXPECT_EQ(program_->exitWithin(endLimit()), 0);
 
-    TemporaryFolder dumps;
+    TemporaryFolder folder;
     auto replayed = runBigdeal(
-        {"--headless", "--replay", record.string(), "--dump", dumps.path().string()}, "");
+        {"--headless", "--replay", record.string(), "--dump", folder.path().string()}, "");
     ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+    // The screens seen, then only the end, on the screen after the break.
+    const std::vector<Dump> dumps = readDumps(folder.path());
+    ASSERT_EQ(dumps.size(), seen.size() + 1) << "a screen for every wait, then the end";
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        std::string firstLine;
-        ExpectedWait dumped = dumpedWait(dumps.path(), static_cast<int>(i) + 1, firstLine);
-        ASSERT_FALSE(firstLine.empty()) << "the replay has no screen " << i + 1;
+        const ExpectedWait dumped = expectedWaitOf(dumps[i]);
         EXPECT_EQ(differenceFromScaled(dumped.picture, seen[i], dumped.cursorCell), "")
-            << "screen " << i + 1 << ", " << firstLine;
+            << "screen " << i + 1 << ", " << dumps[i].header;
     }
-    // After the screens seen only the end, on the screen after the break.
-    std::string last;
-    dumpedWait(dumps.path(), static_cast<int>(seen.size()) + 1, last);
-    EXPECT_TRUE(last.starts_with("mode=9 wait=end")) << last;
-    dumpedWait(dumps.path(), static_cast<int>(seen.size()) + 2, last);
-    EXPECT_EQ(last, "");
+    EXPECT_TRUE(dumps.back().header.starts_with("mode=9 wait=end")) << dumps.back().header;
 }
 
 /// The cells at the right end of the bottom text row that a note of `length` characters and a
@@ -495,51 +357,38 @@ TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     ASSERT_EQ(runBigdeal({"--headless", "--time", fixedTime, "--record", record.string()}, "aJo")
                   .exitStatus,
               0);
-    TemporaryFolder dumps;
-    runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.path().string()}, "");
-    std::string firstLine;
-    ExpectedWait end = dumpedWait(dumps.path(), 3, firstLine);
-    ASSERT_TRUE(firstLine.starts_with("mode=9 wait=end")) << firstLine;
+    TemporaryFolder folder;
+    runBigdeal({"--headless", "--replay", record.string(), "--dump", folder.path().string()}, "");
+    const std::vector<Dump> dumps = readDumps(folder.path());
+    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_TRUE(dumps[2].header.starts_with("mode=9 wait=end")) << dumps[2].header;
+    ExpectedWait end = expectedWaitOf(dumps[2]);
 
     start({"--replay", record.string()});
     // Without a key the replay goes on to its end, the screen that the headless replay ends on
     // but for the note over the end of the bottom row, which says that the replay is over (the
     // screens before it, each shown for a moment, carry a shorter one)...
     const SourceArea endNote = noteArea(end.picture, 36);
-    EXPECT_EQ(awaitPicture({end.picture, endNote}, settleLimit), "");
+    EXPECT_EQ(awaitPicture({end.picture, endNote}, settleLimit()), "");
     EXPECT_NE(
         differenceFromScaled(end.picture, display_->capture(window_), noteArea(end.picture, 12)),
         "");
     // ...and stays until a key is pressed.
     EXPECT_FALSE(program_->exitWithin(milliseconds(1000)));
-    auto asked = steady_clock::now();
     runTool({"xdotool", "key", "x"}, environment_);
-    expectEndSince(asked);
+    EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
+    EXPECT_EQ(program_->exitWithin(endLimit()), 0);
 }
-
-class StopSignals : public WindowSession, public ::testing::WithParamInterface<int> {};
-
-TEST_P(StopSignals, EndTheProgramWithinASecond) {
-    std::vector<ExpectedWait> expected = expectedWaits();
-    ASSERT_FALSE(expected.empty());
-    start();
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
-    auto asked = steady_clock::now();
-    ::kill(program_->pid(), GetParam());
-    expectEndSince(asked);
-}
-
-INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignals, ::testing::Values(SIGINT, SIGTERM));
 
 TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     start();
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
-    long before = program_->cpuTicks();
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit()), "");
+    long before = cpuTicks(program_->pid());
     auto began = steady_clock::now();
     std::this_thread::sleep_for(milliseconds(3000));
-    long used = program_->cpuTicks() - before;
+    long used = cpuTicks(program_->pid()) - before;
     double seconds = std::chrono::duration<double>(steady_clock::now() - began).count();
     double share =
         static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds;
@@ -553,16 +402,16 @@ TEST_P(FullscreenKeys, CoverTheDisplayWithThePictureAndThenGiveTheWindowBack) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit()), "");
     auto place = display_->windowPosition(window_);
     runTool({"xdotool", "key", GetParam()}, environment_);
     EXPECT_EQ(awaitSize({1920, 1200}), (std::pair{1920, 1200}));
     EXPECT_EQ(display_->windowPosition(window_), (std::pair{0, 0}));
-    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "full screen";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit()), "") << "full screen";
     runTool({"xdotool", "key", GetParam()}, environment_);
     EXPECT_EQ(awaitSize({1280, 960}), (std::pair{1280, 960}));
     EXPECT_EQ(display_->windowPosition(window_), place);
-    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "") << "in the window again";
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit()), "") << "in the window again";
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAWindowManager, FullscreenKeys,
@@ -590,14 +439,14 @@ TEST_P(Resizes, LeaveTheWindowBetween320By240AndTheDisplaysSize) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit()), "");
     // At the display's corner, so that the window kept stands on the screen whole, as a
     // picture of it can only be taken then.
     display_->move(window_, 0, 0);
     display_->resize(window_, c.requested.first, c.requested.second);
     EXPECT_EQ(awaitSize(c.kept), c.kept);
     EXPECT_FALSE(program_->exitWithin(milliseconds(0))) << "the program ended";
-    EXPECT_EQ(awaitPicture(expected[0], settleLimit), "");
+    EXPECT_EQ(awaitPicture(expected[0], settleLimit()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -617,11 +466,11 @@ TEST_F(WindowSession, PrintScreenInABigWindowSavesAtMostFourTimesTheModesPicture
     ASSERT_FALSE(expected.empty());
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(display_->windowSize(window_), (std::pair{1920, 1440}));
-    ASSERT_EQ(awaitPicture(expected[0], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[0], settleLimit()), "");
     runTool({"xdotool", "key", "Print"}, environment_);
     // The name is claimed with an empty file, which the finished picture then replaces.
     std::filesystem::path name = folder_.path() / "bigdeal-0001.png";
-    auto deadline = steady_clock::now() + settleLimit;
+    auto deadline = steady_clock::now() + settleLimit();
     std::error_code ignored;
     while (!(std::filesystem::exists(name, ignored) && std::filesystem::file_size(name) > 0) &&
            steady_clock::now() < deadline) {
@@ -647,7 +496,7 @@ TEST_P(WindowBellWithoutASoundCard, IsSilentAndLeavesStandardErrorEmpty) {
     std::vector<std::string> settings;
     if (GetParam().noDevicesConfigured) {
         std::filesystem::path configuration = folder_.path() / "no-devices.conf";
-        std::ofstream{configuration} << "# no devices\n";
+        writeFile(configuration, "# no devices\n");
         settings.push_back("ALSA_CONFIG_PATH=" + configuration.string());
     }
     useSound("alsa", settings);
@@ -655,12 +504,12 @@ TEST_P(WindowBellWithoutASoundCard, IsSilentAndLeavesStandardErrorEmpty) {
     ASSERT_GE(expected.size(), 3u) << "the headless run did not reach the first box";
     ASSERT_NO_FATAL_FAILURE(start());
     type(firstSteps[1]);
-    ASSERT_EQ(awaitPicture(expected[1], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[1], settleLimit()), "");
     // Ctrl+G is the bell character, which the name line refuses with the bell; the keys after
     // it show when it has been dealt with.
     runTool({"xdotool", "key", "ctrl+g"}, environment_);
     type(firstSteps[2]);
-    ASSERT_EQ(awaitPicture(expected[2], settleLimit), "");
+    ASSERT_EQ(awaitPicture(expected[2], settleLimit()), "");
     EXPECT_EQ(readFile(folder_.path() / "output.txt"), "");
 }
 

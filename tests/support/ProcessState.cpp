@@ -1,0 +1,83 @@
+#include "support/ProcessState.h"
+
+#include <sys/syscall.h>
+
+#include <sstream>
+#include <thread>
+
+#include "support/TextFiles.h"
+
+namespace bigdeal::testing {
+
+namespace {
+
+std::string procFile(pid_t pid, const char* name) {
+    return readFile("/proc/" + std::to_string(pid) + "/" + name);
+}
+
+/// The fields of /proc/PID/stat from the state on (field 3); the command name before it is in
+/// parentheses and may hold blanks.
+std::string fieldsAfterName(pid_t pid) {
+    const std::string stat = procFile(pid, "stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? std::string()
+                                                                  : stat.substr(close + 2);
+}
+
+}  // namespace
+
+char processState(pid_t pid) {
+    const std::string fields = fieldsAfterName(pid);
+    return fields.empty() ? ' ' : fields.front();
+}
+
+bool awaitProcessState(pid_t pid, const std::string& states, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (states.find(processState(pid)) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+long cpuTicks(pid_t pid) {
+    std::istringstream fields(fieldsAfterName(pid));
+    std::string field;
+    long ticks = 0;
+    // utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14) {
+            ticks += std::stol(field);
+        }
+    }
+    return ticks;
+}
+
+bool sleepsInPoll(pid_t pid) {
+    std::istringstream in(procFile(pid, "syscall"));
+    long number = -1;
+    in >> number;
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return number == SYS_ppoll;
+}
+
+bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int readings = 0;
+    do {
+        readings = sleepsInPoll(pid) ? readings + 1 : 0;
+        if (readings == 3) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+}  // namespace bigdeal::testing
