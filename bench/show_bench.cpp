@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "host/ScriptKeys.h"
+#include "keys/ScriptKeys.h"
 #include "show/Show.h"
 
 namespace bigdeal {

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Framebuffer expected = original;
-    bigdeal::testing::referenceFill(expected, area, start, colours);
+    bigdeal::support::referenceFill(expected, area, start, colours);
 
     Framebuffer spans = original;
     require(spanFill(spans, area, start, colours, bigdeal::spanQueueCapacity(area)) ==

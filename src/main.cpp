@@ -12,15 +12,19 @@
 #include <string>
 #include <string_view>
 
+#include "StandardDescriptors.h"
 #include "console/Console.h"
 #include "console/Font.h"
-#include "host/StandardDescriptors.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
+#if BIGDEAL_WITH_TERMINAL
 #include "host/terminal/TerminalHost.h"
+#endif
+#if BIGDEAL_WITH_WINDOW
 #include "host/window/DesktopPresence.h"
 #include "host/window/WindowHost.h"
+#endif
 #include "show/Show.h"
 
 namespace {
@@ -131,6 +135,35 @@ Options parseOptions(int argc, char** argv) {
     std::exit(status);
 }
 
+/// The window host, or nullptr and why not; a build without it says so.
+std::unique_ptr<Host> windowHost(std::string& error) {
+#if BIGDEAL_WITH_WINDOW
+    return openWindowHost(error);
+#else
+    error = "cannot open a window: this bigdeal is built without the window host";
+    return nullptr;
+#endif
+}
+
+/// The terminal host, or nullptr and why not; a build without it says so.
+std::unique_ptr<Host> terminalHost(std::string& error) {
+#if BIGDEAL_WITH_TERMINAL
+    return openTerminalHost(error);
+#else
+    error = "cannot play in the terminal: this bigdeal is built without the terminal host";
+    return nullptr;
+#endif
+}
+
+/// Whether a desktop may be there, told from the environment alone.
+bool mayReachDesktop() {
+#if BIGDEAL_WITH_WINDOW
+    return window::mayReachDesktop();
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<Host> openHost(const Options& options) {
     std::string error;
     switch (options.host) {
@@ -145,12 +178,12 @@ std::unique_ptr<Host> openHost(const Options& options) {
             return std::make_unique<HeadlessHost>(std::move(dumps));
         }
         case HostChoice::Window:
-            if (auto host = openWindowHost(error)) {
+            if (auto host = windowHost(error)) {
                 return host;
             }
             fail(1, error);
         case HostChoice::Terminal:
-            if (auto host = openTerminalHost(error)) {
+            if (auto host = terminalHost(error)) {
                 return host;
             }
             fail(1, error);
@@ -160,13 +193,13 @@ std::unique_ptr<Host> openHost(const Options& options) {
     // A window is tried only where a desktop is there, so that a terminal run never loads the
     // window's libraries; and nothing plays unseen: without a window or a terminal the person
     // is told, instead of a game that reads keys from nowhere.
-    if (window::mayReachDesktop()) {
-        if (auto host = openWindowHost(error)) {
+    if (mayReachDesktop()) {
+        if (auto host = windowHost(error)) {
             return host;
         }
     }
     if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
-        if (auto host = openTerminalHost(error)) {
+        if (auto host = terminalHost(error)) {
             return host;
         }
     }

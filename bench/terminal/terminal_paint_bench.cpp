@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/Cp437.h"
 #include "console/Font.h"
-#include "host/Cp437.h"
 
 namespace bigdeal {
 

@@ -2,7 +2,7 @@
 #include "console/ProgramEnd.h"
 
 #include "console/Console.h"
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

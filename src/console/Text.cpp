@@ -1,6 +1,6 @@
 #include "console/Text.h"
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

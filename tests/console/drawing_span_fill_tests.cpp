@@ -119,7 +119,7 @@ TEST(SpanFillTest, PaintsExactlyWhatAPixelByPixelFillPaints) {
             Framebuffer expected = original;
             const FillOutcome outcome =
                 spanFill(spans, area, start, colours, spanQueueCapacity(area));
-            bigdeal::testing::referenceFill(expected, area, start, colours);
+            bigdeal::support::referenceFill(expected, area, start, colours);
 
             EXPECT_EQ(outcome, FillOutcome::Completed);
             if (spans.pixels() != expected.pixels()) {
@@ -135,7 +135,7 @@ TEST(SpanFillTest, PaintsExactlyWhatAPixelByPixelFillPaints) {
 
 TEST(SpanFillTest, OnTheConsoleScreenPaintsWhatAPixelByPixelFillPaints) {
     Random random{7};
-    bigdeal::testing::FakeHost host;
+    bigdeal::support::FakeHost host;
     Console console{host};
     console.selectMode(9);
     for (int picture = 0; picture < 12; ++picture) {
@@ -157,7 +157,7 @@ TEST(SpanFillTest, OnTheConsoleScreenPaintsWhatAPixelByPixelFillPaints) {
         console.floodFill(
             PointCoordinate{static_cast<std::int16_t>(start.x), static_cast<std::int16_t>(start.y)},
             paint, border);
-        bigdeal::testing::referenceFill(expected, wholeOf(expected), start,
+        bigdeal::support::referenceFill(expected, wholeOf(expected), start,
                                         FillColours{paint, border});
         EXPECT_TRUE(console.display().pixels.pixels() == expected.pixels());
     }
@@ -193,7 +193,7 @@ TEST(SpanFillTest, ARectangleNeedsFewWaitingSpansFromAnyStart) {
                 EXPECT_EQ(
                     spanFill(pixels, wholeOf(pixels), Point{x, y}, fill.colours, fill.capacity),
                     FillOutcome::Completed);
-                bigdeal::testing::referenceFill(expected, wholeOf(expected), Point{x, y},
+                bigdeal::support::referenceFill(expected, wholeOf(expected), Point{x, y},
                                                 fill.colours);
                 EXPECT_EQ(pixels.pixels(), expected.pixels());
             }
@@ -211,7 +211,7 @@ TEST(SpanFillTest, AFullQueueStopsTheFillAndKeepsWhatWasPainted) {
     }
     const FillColours colours{2, 1};
     Framebuffer complete = original;
-    bigdeal::testing::referenceFill(complete, wholeOf(complete), Point{0, 0}, colours);
+    bigdeal::support::referenceFill(complete, wholeOf(complete), Point{0, 0}, colours);
 
     for (std::size_t capacity : {0u, 1u, 3u, 5u}) {
         SCOPED_TRACE(capacity);

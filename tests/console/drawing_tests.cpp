@@ -63,7 +63,7 @@ class DrawingTest : public ::testing::Test {
   protected:
     const Framebuffer& pixels() const { return console.display().pixels; }
 
-    bigdeal::testing::FakeHost host;
+    bigdeal::support::FakeHost host;
     Console console{host};
 };
 
@@ -97,7 +97,7 @@ TEST_F(DrawingTest, AnOutlineFilledInItsOwnColourIsASolidRectangleAndNothingElse
     };
     for (const SolidBoxCase& box : cases) {
         SCOPED_TRACE(box.name);
-        bigdeal::testing::FakeHost freshHost;
+        bigdeal::support::FakeHost freshHost;
         Console fresh{freshHost};
         fresh.clearScreen();
         fresh.selectMode(box.mode);
@@ -358,7 +358,7 @@ TEST(DrawingInStartupModeTest, IsAnIllegalFunctionCallThatEndsTheProgramWithStat
     };
     for (const StartupModeCase& call : cases) {
         SCOPED_TRACE(call.name);
-        bigdeal::testing::FakeHost host;
+        bigdeal::support::FakeHost host;
         Console console{host};
         std::optional<ProgramEnd> end;
         try {

@@ -16,8 +16,8 @@
 
 #include "console/CellReader.h"
 #include "console/Console.h"
-#include "host/Cp437.h"
-#include "host/PngWriter.h"
+#include "console/Cp437.h"
+#include "files/PngWriter.h"
 #include "support/FakeHost.h"
 
 namespace bigdeal {
@@ -51,7 +51,7 @@ struct DrawnSheet {
 };
 
 DrawnSheet drawSheet(int mode, const char* title) {
-    testing::FakeHost host;
+    support::FakeHost host;
     Console console(host);
     console.selectMode(mode);
     console.setCursor(1, 2);

@@ -14,11 +14,11 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::scan;
-using testing::screenLines;
-using testing::screenRow;
-using testing::typed;
+using support::FakeHost;
+using support::scan;
+using support::screenLines;
+using support::screenRow;
+using support::typed;
 
 const std::string kLeft = scan(75);
 const std::string kRight = scan(77);
@@ -53,13 +53,13 @@ class LineEditorTest : public ::testing::Test {
     }
 
     /// The character that cell (row, column) of a presented frame shows.
-    static char32_t cell(const testing::PresentedFrame& frame, int row, int column) {
+    static char32_t cell(const support::PresentedFrame& frame, int row, int column) {
         return frame.cells[static_cast<std::size_t>((row - 1) * frame.frame.columns + column - 1)]
             .character;
     }
 
     /// The row and column of the cell that the line editor's cursor marks in the frame.
-    static std::pair<int, int> cursorCell(const testing::PresentedFrame& frame) {
+    static std::pair<int, int> cursorCell(const support::PresentedFrame& frame) {
         return {frame.frame.editCursor.row, frame.frame.editCursor.column};
     }
 

@@ -12,8 +12,8 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::screenRow;
+using support::FakeHost;
+using support::screenRow;
 
 using Keys = std::vector<std::string>;
 
@@ -44,8 +44,8 @@ class LineInputTest : public ::testing::Test {
     }
 
     /// The frames the line input presented when it waited for a line.
-    std::vector<const testing::PresentedFrame*> lineFrames() const {
-        std::vector<const testing::PresentedFrame*> frames;
+    std::vector<const support::PresentedFrame*> lineFrames() const {
+        std::vector<const support::PresentedFrame*> frames;
         for (const auto& frame : host.frames) {
             if (frame.frame.wait == WaitKind::Line) {
                 frames.push_back(&frame);
@@ -68,7 +68,7 @@ TEST_F(LineInputTest, ThePromptIsFollowedByAQuestionMarkAndABlank) {
     const auto frames = lineFrames();
     ASSERT_EQ(frames.size(), 1u);
     // Presented behind "? ", before the editor's cursor is drawn.
-    EXPECT_EQ(testing::screenLines(frames[0]->frame)[6],
+    EXPECT_EQ(support::screenLines(frames[0]->frame)[6],
               std::string(11, ' ') + "Ihr Name? " + std::string(59, ' '));
     EXPECT_EQ(frames[0]->frame.cursorColumn, 22);
 }

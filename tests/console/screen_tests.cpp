@@ -10,8 +10,8 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::screenRow;
+using support::FakeHost;
+using support::screenRow;
 
 class ScreenTest : public ::testing::Test {
   protected:
@@ -244,7 +244,7 @@ TEST_F(ScreenTest, TheErrorReportIsShownBeforeTheStartUpScreenReturns) {
     } catch (const ProgramEnd&) {
     }
     ASSERT_FALSE(host.frames.empty());
-    const auto lines = testing::screenLines(host.frames.back().frame);
+    const auto lines = support::screenLines(host.frames.back().frame);
     EXPECT_EQ(host.frames.back().frame.wait, WaitKind::End);
     EXPECT_EQ(lines[1].rfind("Unzulässiger Funktionsaufruf in setCursor ", 0), 0u) << lines[1];
     EXPECT_EQ(console.display().info->mode, ScreenMode::StartupText);

@@ -28,18 +28,18 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::dumpFiles;
-using testing::IndexedImage;
-using testing::lines;
-using testing::readFile;
-using testing::runBigdeal;
-using testing::TemporaryFolder;
+using support::dumpFiles;
+using support::IndexedImage;
+using support::lines;
+using support::readFile;
+using support::runBigdeal;
+using support::TemporaryFolder;
 
 const char* const kPixelsFile = "pixels.txt";
 
 std::vector<std::string> gameNames() {
     std::vector<std::string> names;
-    for (const testing::GoldenGame& game : testing::goldenGames()) {
+    for (const support::GoldenGame& game : support::goldenGames()) {
         names.push_back(game.name);
     }
     return names;
@@ -67,7 +67,7 @@ std::string describeDifference(const std::string& expected, const std::string& a
 
 /// The picture of a dump; nothing (and a failure) when it cannot be read.
 IndexedImage readScreenPixels(const fs::path& path) {
-    IndexedImage screen = testing::readIndexedPng(path);
+    IndexedImage screen = support::readIndexedPng(path);
     if (!screen.error.empty()) {
         ADD_FAILURE() << "cannot read " << path << ": " << screen.error;
     }
@@ -154,11 +154,11 @@ std::vector<std::string> recordedPixelsLines(const fs::path& expected) {
 /// A game run by the program, its dumps in a folder of their own.
 struct PlayedGame {
     TemporaryFolder dumps;
-    testing::ProgramResult result;
+    support::ProgramResult result;
 };
 
 void play(const std::string& name, PlayedGame& played) {
-    const testing::GoldenGame game = testing::goldenGame(name);
+    const support::GoldenGame game = support::goldenGame(name);
     std::vector<std::string> arguments = game.headlessArguments();
     arguments.insert(arguments.end(), {"--dump", played.dumps.path().string()});
     played.result = runBigdeal(arguments, game.standardInput());
@@ -169,7 +169,7 @@ std::vector<std::string> pixelsLinesOf(const fs::path& dumps) {
     std::vector<std::string> result;
     for (const fs::path& text : dumpFiles(dumps, ".txt")) {
         const fs::path picture = fs::path(text).replace_extension(".png");
-        result.push_back(pixelsLine(text.stem().string(), testing::readDump(text).field("mode"),
+        result.push_back(pixelsLine(text.stem().string(), support::readDump(text).field("mode"),
                                     readScreenPixels(picture)));
     }
     return result;
@@ -198,7 +198,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
     ASSERT_FALSE(played.result.timedOut);
     EXPECT_EQ(played.result.exitStatus, 0) << played.result.standardError;
 
-    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
+    const fs::path expectedFolder = support::goldenGame(GetParam()).expected();
     if (std::getenv("BIGDEAL_UPDATE_GOLDEN") != nullptr && !HasFailure()) {
         record(expectedFolder, played.dumps.path());
     }
@@ -235,7 +235,7 @@ TEST_P(GoldenGame, EveryScreenReadsAndLooksAsRecorded) {
 // The recorded pictures are the reference that a failure's first differing pixel comes from;
 // each must still be the screen that its line in pixels.txt describes.
 TEST_P(GoldenGame, RecordedPicturesAreTheScreensOfTheirDigests) {
-    const fs::path expectedFolder = testing::goldenGame(GetParam()).expected();
+    const fs::path expectedFolder = support::goldenGame(GetParam()).expected();
     EXPECT_EQ(pixelsLinesOf(expectedFolder), recordedPixelsLines(expectedFolder));
 }
 

@@ -10,11 +10,11 @@
 namespace bigdeal {
 namespace {
 
-using testing::characterCount;
-using testing::lines;
-using testing::readFile;
-using testing::runBigdeal;
-using testing::TemporaryFolder;
+using support::characterCount;
+using support::lines;
+using support::readFile;
+using support::runBigdeal;
+using support::TemporaryFolder;
 
 TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
     TemporaryFolder folder;
@@ -43,7 +43,7 @@ TEST(HeadlessDumps, EveryWaitAndTheEndWriteAPictureAndATextGrid) {
         for (std::size_t row = 1; row < text.size(); ++row) {
             EXPECT_EQ(characterCount(text[row]), static_cast<std::size_t>(expected[i].columns));
         }
-        const auto picture = testing::readIndexedPng(dumps / (std::string(name) + ".png"));
+        const auto picture = support::readIndexedPng(dumps / (std::string(name) + ".png"));
         EXPECT_EQ(picture.error, "");
         EXPECT_EQ(picture.width, expected[i].width);
         EXPECT_EQ(picture.height, expected[i].height);

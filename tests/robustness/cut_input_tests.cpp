@@ -15,16 +15,16 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GoldenGame;
-using testing::runBigdeal;
-using testing::TemporaryFolder;
+using support::GoldenGame;
+using support::runBigdeal;
+using support::TemporaryFolder;
 
 // Each run must end within two seconds, as the build and the machine allow.
-const std::chrono::milliseconds kRunLimit = testing::scaled(std::chrono::seconds(2));
+const std::chrono::milliseconds kRunLimit = support::scaled(std::chrono::seconds(2));
 
 // The header line of the last dump in the folder.
 std::string lastHeader(const fs::path& folder) {
-    const std::vector<testing::Dump> dumps = testing::readDumps(folder);
+    const std::vector<support::Dump> dumps = support::readDumps(folder);
     return dumps.empty() ? "no dump" : dumps.back().header;
 }
 
@@ -33,7 +33,7 @@ TEST(CutInput, EveryPrefixOfEveryGoldenGameEndsNormally) {
         const GoldenGame* game;
         std::size_t length;
     };
-    const std::vector<GoldenGame> games = testing::goldenGames();
+    const std::vector<GoldenGame> games = support::goldenGames();
     ASSERT_FALSE(games.empty());
     std::vector<Run> runs;
     for (const GoldenGame& game : games) {

@@ -20,9 +20,9 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::runBigdeal;
-using testing::TemporaryFolder;
+using support::readFile;
+using support::runBigdeal;
+using support::TemporaryFolder;
 
 int countLines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -163,15 +163,15 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
     const int errors =
         ::open((sandbox.path() / "errors").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     const int output = ::open("/dev/null", O_WRONLY);
-    testing::SpawnedProgram first(
+    support::SpawnedProgram first(
         {"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
-        testing::environmentWithout({}), {keys[0], output, errors});
+        support::environmentWithout({}), {keys[0], output, errors});
     ::close(keys[0]);
     ::close(output);
     ::close(errors);
     ASSERT_TRUE(first.started());
     // The first run waits at the heading for its keys, with its first screen dumped.
-    ASSERT_NE(testing::waitForFile(folder / "0001.txt", testing::settleLimit()), "");
+    ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
 
     const auto second = runBigdeal({"--headless", "--dump", folder.string()}, "aHans\n");
     EXPECT_EQ(second.exitStatus, 2);
@@ -180,10 +180,10 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
 
     ASSERT_EQ(::write(keys[1], "aHans\n", 6), 6);
     ::close(keys[1]);
-    EXPECT_EQ(first.exitWithin(testing::runLimit()), 0);
+    EXPECT_EQ(first.exitWithin(support::runLimit()), 0);
     // The folder holds the first run's screens alone, numbered without a gap, the last one its
     // end.
-    const std::vector<testing::Dump> dumps = testing::readDumps(folder);
+    const std::vector<support::Dump> dumps = support::readDumps(folder);
     ASSERT_FALSE(dumps.empty());
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         char name[32];

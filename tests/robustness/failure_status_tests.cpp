@@ -12,7 +12,7 @@
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 struct Failure {
@@ -65,4 +65,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Failure>& param) { return param.param.name; });
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -11,8 +11,8 @@
 namespace bigdeal {
 namespace {
 
-using testing::ProgramResult;
-using testing::runBigdeal;
+using support::ProgramResult;
+using support::runBigdeal;
 
 enum class Flavour {
     AnyBytes,     ///< every byte value alike
@@ -67,7 +67,7 @@ TEST(GarbageInput, TwoHundredRandomStreamsAllEndNormally) {
                                     (run % 4 * 4);
             const std::string stream = makeStream(flavour, random, size);
             const ProgramResult result = runBigdeal({"--headless", "--time", "10:00:00.00"}, stream,
-                                                    2 * testing::runLimit());
+                                                    2 * support::runLimit());
             if (result.timedOut || result.exitStatus != 0 || !result.standardError.empty()) {
                 failures[static_cast<std::size_t>(run)] =
                     "run " + std::to_string(run) + " (flavour " +

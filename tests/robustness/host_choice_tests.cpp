@@ -18,7 +18,7 @@
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 using std::chrono::milliseconds;
@@ -133,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Situation>& param) { return param.param.name; });
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -22,16 +22,16 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GoldenGame;
-using testing::readFile;
-using testing::runBigdeal;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using support::GoldenGame;
+using support::readFile;
+using support::runBigdeal;
+using support::TemporaryFolder;
+using support::writeFile;
 
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
     std::vector<std::string> dumps;
-    for (const fs::path& file : testing::dumpFiles(folder, ".txt")) {
+    for (const fs::path& file : support::dumpFiles(folder, ".txt")) {
         dumps.push_back(readFile(file));
     }
     return dumps;
@@ -39,14 +39,14 @@ std::vector<std::string> textDumps(const fs::path& folder) {
 
 /// The games kept as a key script and a time.
 std::vector<GoldenGame> scriptedGames() {
-    std::vector<GoldenGame> games = testing::goldenGames();
+    std::vector<GoldenGame> games = support::goldenGames();
     std::erase_if(games, [](const GoldenGame& game) { return game.isReplay(); });
     return games;
 }
 
 /// The program refused to start: exit 2, one line on standard error that begins so, and not
 /// even the dump folder made.
-void expectRefused(const testing::ProgramResult& result, const std::string& begins,
+void expectRefused(const support::ProgramResult& result, const std::string& begins,
                    const fs::path& dumps) {
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(std::ranges::count(result.standardError, '\n'), 1) << result.standardError;
@@ -79,7 +79,7 @@ TEST(Replay, EveryGoldenGameRecordedAndReplayedShowsItsScreensAgain) {
 }
 
 TEST(Replay, ARecordCutShortEndsWhereItWasCutAsTheEndOfInputDoes) {
-    const GoldenGame game = testing::goldenGame("cash-refused-J");
+    const GoldenGame game = support::goldenGame("cash-refused-J");
     const std::string& keys = game.keys;
     TemporaryFolder folder;
     const fs::path record = folder.path() / "game.replay";

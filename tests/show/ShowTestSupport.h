@@ -9,7 +9,7 @@
 #include "support/FakeHost.h"
 #include "support/Keys.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The character that the cell at row and column (from 1) of a presented screen reads as.
 inline char32_t cellAt(const PresentedFrame& shown, int row, int column) {
@@ -41,4 +41,4 @@ inline std::vector<const PresentedFrame*> framesOf(const FakeHost& host, WaitKin
     return frames;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

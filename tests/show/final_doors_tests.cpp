@@ -11,11 +11,11 @@
 namespace bigdeal {
 namespace {
 
-using testing::digitAt;
-using testing::FakeHost;
-using testing::framesOf;
-using testing::rowOf;
-using testing::typed;
+using support::digitAt;
+using support::FakeHost;
+using support::framesOf;
+using support::rowOf;
+using support::typed;
 
 TEST(PrizePlacement, PutsTheThreePrizesBehindThreeDifferentDoors) {
     for (int game = 0; game < 50; ++game) {

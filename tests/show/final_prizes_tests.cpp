@@ -11,10 +11,10 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::framesOf;
-using testing::rowOf;
-using testing::typed;
+using support::FakeHost;
+using support::framesOf;
+using support::rowOf;
+using support::typed;
 
 TEST(PrizeHolders, EveryPlacementGivesExactlyTheTwoChosenPrizesAHolder) {
     std::array<std::int16_t, 3> doors{1, 2, 3};
@@ -63,7 +63,7 @@ struct CashFinal {
     }
 
     /// The last screen: the envelope's result, which waits for "w".
-    const testing::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
+    const support::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
 
     bool lost() const { return rowOf(result(), 11) == "               ZONK!"; }
 };
@@ -142,7 +142,7 @@ TEST_P(EnvelopeAnswers, OnlyTheLosingEnvelopesNumberLoses) {
     const AnswerCase& c = GetParam();
     ASSERT_EQ(kEnvelopeCases[0].losing, 1);
     CashFinal final("fj\r" + std::to_string(c.answer) + "\rw", kEnvelopeCases[0].seed);
-    const testing::PresentedFrame& result = final.result();
+    const support::PresentedFrame& result = final.result();
     EXPECT_EQ(result.frame.modeNumber, 1);
     EXPECT_EQ(result.frame.awaitedKey, 'w');
     EXPECT_EQ(rowOf(result, 11),

@@ -10,12 +10,12 @@
 namespace bigdeal {
 namespace {
 
-using testing::cellAt;
-using testing::digitAt;
-using testing::FakeHost;
-using testing::framesOf;
-using testing::rowOf;
-using testing::typed;
+using support::cellAt;
+using support::digitAt;
+using support::FakeHost;
+using support::framesOf;
+using support::rowOf;
+using support::typed;
 
 /// The keys of a round that ends holding `finalBox`: keep box 1 until the final box is offered,
 /// take it, keep it. Extra answers go in front of stage 1's answer.
@@ -41,14 +41,14 @@ struct PlayedRound {
     }
 
     /// The stage prompts: every line wait but the name's.
-    std::vector<const testing::PresentedFrame*> stagePrompts() const {
+    std::vector<const support::PresentedFrame*> stagePrompts() const {
         auto prompts = framesOf(host, WaitKind::Line);
         prompts.erase(prompts.begin());
         return prompts;
     }
 
     /// The result screen, the last key-wait.
-    const testing::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
+    const support::PresentedFrame& result() const { return *framesOf(host, WaitKind::Key).back(); }
 };
 
 // Worked out by hand from the generator's rule, for the clock at 12:34:56.78 (the state
@@ -75,7 +75,7 @@ TEST(QualificationRound, TheAudienceAlwaysCallsOneOfTheTwoBoxesOnTheScreen) {
         SCOPED_TRACE(game);
         const int finalBox = 1 + game % 5;
         PlayedRound round(1000.25 * game, roundKeys("Udo", finalBox, game % 2 ? "5\r" : ""));
-        for (const testing::PresentedFrame* prompt : round.stagePrompts()) {
+        for (const support::PresentedFrame* prompt : round.stagePrompts()) {
             const int call = digitAt(*prompt, 3, 13);
             const int left = digitAt(*prompt, 9, 20);
             const int right = digitAt(*prompt, 9, 50);
@@ -112,7 +112,7 @@ TEST(QualificationRound, ExactlyTheTwoDrawnBoxesLoseWhateverTheContestantDoes) {
 
 TEST(QualificationRound, KeepingShowsBox1OnTheLeftInEveryStageAndSwappingEndsWithBox5) {
     PlayedRound keeping(45296.0, roundKeys("Kim", 1, ""));
-    for (const testing::PresentedFrame* prompt : keeping.stagePrompts()) {
+    for (const support::PresentedFrame* prompt : keeping.stagePrompts()) {
         EXPECT_EQ(cellAt(*prompt, 9, 20), U'1');
     }
     PlayedRound swapping(45296.0, "aKim\r2\r3\r4\r5\rw");

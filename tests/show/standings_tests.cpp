@@ -11,10 +11,10 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::framesOf;
-using testing::rowOf;
-using testing::typed;
+using support::FakeHost;
+using support::framesOf;
+using support::rowOf;
+using support::typed;
 
 struct FinalistCase {
     std::array<std::int16_t, 5> winnings;

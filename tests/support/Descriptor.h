@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 class Descriptor {
   public:
@@ -25,4 +25,4 @@ class Descriptor {
     int fd_;
 };
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

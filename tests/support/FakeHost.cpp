@@ -1,8 +1,8 @@
 #include "support/FakeHost.h"
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 void FakeHost::present(const Frame& frame) {
     PresentedFrame copy;
@@ -49,4 +49,4 @@ std::vector<std::string> screenLines(const Frame& frame) {
     return lines;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -8,7 +8,7 @@
 
 #include "host/Host.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// What one present showed, copied out of the frame.
 struct PresentedFrame {
@@ -53,4 +53,4 @@ class FakeHost : public Host {
 /// The rows of a frame's cell readings as UTF-8 lines, trailing blanks kept.
 std::vector<std::string> screenLines(const Frame& frame);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -4,7 +4,7 @@
 
 #include "support/TextFiles.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::vector<GoldenGame> goldenGames() {
     return games;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 struct GoldenGame {
     std::string name;
@@ -33,4 +33,4 @@ std::vector<GoldenGame> goldenGames();
 /// The golden game of that name.
 GoldenGame goldenGame(const std::string& name);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

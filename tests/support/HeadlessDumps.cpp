@@ -6,7 +6,7 @@
 #include "support/RunProgram.h"
 #include "support/TextFiles.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 std::string Dump::field(const std::string& name) const {
     const std::string start = name + "=";
@@ -71,4 +71,4 @@ std::vector<Dump> playHeadless(const std::string& keys, const std::string& time,
     return readDumps(folder);
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

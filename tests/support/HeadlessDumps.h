@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// One dumped screen.
 struct Dump {
@@ -40,4 +40,4 @@ std::vector<Dump> readDumps(const std::filesystem::path& folder);
 std::vector<Dump> playHeadless(const std::string& keys, const std::string& time,
                                const std::filesystem::path& folder);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The key text of a key without a character: the byte 0 and the scan code.
 inline std::string scan(int code) {
@@ -25,4 +25,4 @@ inline std::vector<std::string> typed(const std::string& text) {
     return keys;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

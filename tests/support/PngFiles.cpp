@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 RgbImage readRgbPng(const std::filesystem::path& path) {
     png_image image{};
@@ -45,4 +45,4 @@ IndexedImage readIndexedPng(const std::filesystem::path& path) {
     return picture;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// A picture as red, green and blue bytes, row-major; empty (width 0) when it cannot be read.
 struct RgbImage {
@@ -28,4 +28,4 @@ RgbImage readRgbPng(const std::filesystem::path& path);
 
 IndexedImage readIndexedPng(const std::filesystem::path& path);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

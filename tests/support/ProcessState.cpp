@@ -7,7 +7,7 @@
 
 #include "support/TextFiles.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout) {
     return false;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The process's state letter (R, S, T, Z…); ' ' once it is gone.
 char processState(pid_t pid);
@@ -26,4 +26,4 @@ bool sleepsInPoll(pid_t pid);
 /// write that waits a moment for the other side does not; false at the timeout.
 bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 
 #include "host/replay/ReplayFormat.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 std::size_t keysRecorded(const std::filesystem::path& record) {
     std::ifstream in(record, std::ios::binary);
@@ -26,4 +26,4 @@ std::size_t keysRecorded(const std::filesystem::path& record) {
     return keys;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <filesystem>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The keys in the record so far (the marks of an empty queue not counted); 0 while there is
 /// no record or its header is not all there.
 std::size_t keysRecorded(const std::filesystem::path& record);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 void referenceFill(Framebuffer& pixels, const DrawingArea& area, Point start, FillColours colours) {
     const int left = std::max(area.topLeft.x, 0);
@@ -67,4 +67,4 @@ void referenceFill(Framebuffer& pixels, const DrawingArea& area, Point start, Fi
     }
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

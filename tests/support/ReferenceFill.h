@@ -6,7 +6,7 @@
 #include "console/Framebuffer.h"
 #include "console/SpanFill.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// Paints every pixel reachable from the start by steps left, right, up and down through
 /// pixels not of the border colour, inside the area cut to the pixels. A row run between
@@ -14,4 +14,4 @@ namespace bigdeal::testing {
 /// but does not pass the fill on; a start in such a run paints nothing.
 void referenceFill(Framebuffer& pixels, const DrawingArea& area, Point start, FillColours colours);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -13,7 +13,7 @@
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -122,4 +122,4 @@ ProgramResult runCommand(const std::vector<std::string>& words,
     return run(launch, -1, timeout);
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -10,7 +10,7 @@
 #include "support/SpawnedProgram.h"
 #include "support/TimeLimits.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 struct ProgramResult {
     int exitStatus = -1;    ///< −1 when it did not exit normally
@@ -39,4 +39,4 @@ ProgramResult runCommand(const std::vector<std::string>& words,
                          const std::vector<std::string>& environment = {},
                          std::chrono::milliseconds timeout = settleLimit());
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

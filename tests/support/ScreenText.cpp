@@ -1,9 +1,9 @@
 #include "support/ScreenText.h"
 
 #include "console/CellReader.h"
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 std::string screenRow(const Console& console, int row) {
     const ModeInfo& info = *console.display().info;
@@ -17,4 +17,4 @@ std::string screenRow(const Console& console, int row) {
     return line;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

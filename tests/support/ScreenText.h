@@ -5,9 +5,9 @@
 
 #include "console/Console.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// Text row `row` (from 1) of the screen as UTF-8, as many characters as the mode has columns.
 std::string screenRow(const Console& console, int row);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

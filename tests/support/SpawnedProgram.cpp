@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -213,4 +213,4 @@ bool toolExists(const std::string& name) {
     return !findOnPath(name).empty();
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

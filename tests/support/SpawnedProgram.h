@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// Where a started program's standard input, output and error go: open descriptors of the
 /// test, which the program gets as its 0, 1 and 2; −1 is /dev/null.
@@ -91,4 +91,4 @@ std::filesystem::path findOnPath(const std::string& name);
 /// True when a program of that name is found on PATH.
 bool toolExists(const std::string& name);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

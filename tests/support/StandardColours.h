@@ -5,11 +5,11 @@
 
 #include "console/ModeInfo.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 inline const std::array<Rgb, 16>& standardColours() {
     static const std::array<Rgb, 16> colours = paletteRgb(modeInfo(ScreenMode::Mode9));
     return colours;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bigdeal-test-XXXXXX").string();
@@ -23,4 +23,4 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// A fresh, empty folder, removed with everything in it by the destructor.
 class TemporaryFolder {
@@ -18,4 +18,4 @@ class TemporaryFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

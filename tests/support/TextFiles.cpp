@@ -4,7 +4,7 @@
 #include <sstream>
 #include <thread>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,4 +50,4 @@ std::string waitForFile(const std::filesystem::path& path, std::chrono::millisec
     }
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

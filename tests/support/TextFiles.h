@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The whole contents of a file; "" when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
@@ -25,4 +25,4 @@ std::size_t characterCount(const std::string& utf8);
 /// does; its contents then, or "" when that does not happen within the timeout.
 std::string waitForFile(const std::filesystem::path& path, std::chrono::milliseconds timeout);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::chrono::milliseconds runLimit() {
     return scaled(std::chrono::seconds(30));
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// The factor every limit is stretched by in this build on this machine.
 double timeScale();
@@ -24,4 +24,4 @@ std::chrono::milliseconds settleLimit();
 /// How long one whole headless run of the program may take.
 std::chrono::milliseconds runLimit();
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/AtomicFile.h"
-#include "host/Cp437.h"
-#include "host/PngWriter.h"
+#include "console/Cp437.h"
+#include "files/AtomicFile.h"
+#include "files/PngWriter.h"
 
 namespace bigdeal {
 

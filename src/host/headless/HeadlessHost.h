@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "host/Host.h"
-#include "host/StdinKeys.h"
 #include "host/headless/DumpWriter.h"
+#include "keys/StdinKeys.h"
 
 namespace bigdeal {
 

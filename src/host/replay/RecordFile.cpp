@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace bigdeal {
 

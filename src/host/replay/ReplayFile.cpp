@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/StdinKeys.h"
+#include "keys/StdinKeys.h"
 
 namespace bigdeal {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/ScriptKeys.h"
 #include "host/TimeOfDay.h"
+#include "keys/ScriptKeys.h"
 
 namespace bigdeal {
 

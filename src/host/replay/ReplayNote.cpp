@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

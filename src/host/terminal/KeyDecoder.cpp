@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

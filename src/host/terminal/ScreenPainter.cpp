@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <optional>
 
-#include "host/StdinKeys.h"
 #include "host/terminal/BlockSymbols.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/KeyDecoder.h"
@@ -23,6 +22,7 @@
 #include "host/terminal/ScreenPainter.h"
 #include "host/terminal/TerminalEnvironment.h"
 #include "host/terminal/TerminalSession.h"
+#include "keys/StdinKeys.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/Host.h"
-#include "host/PcKeyboard.h"
+#include "keys/PcKeyboard.h"
 
 namespace bigdeal::web {
 

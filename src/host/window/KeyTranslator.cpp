@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/Cp437.h"
-#include "host/PcKeyboard.h"
+#include "console/Cp437.h"
+#include "keys/PcKeyboard.h"
 
 namespace bigdeal::window {
 

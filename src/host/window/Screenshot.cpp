@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "host/PngWriter.h"
+#include "files/PngWriter.h"
 
 namespace bigdeal::window {
 

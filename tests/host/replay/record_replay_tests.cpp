@@ -22,10 +22,10 @@
 namespace bigdeal {
 namespace {
 
-using testing::FakeHost;
-using testing::PresentedFrame;
-using testing::screenLines;
-using testing::TemporaryFolder;
+using support::FakeHost;
+using support::PresentedFrame;
+using support::screenLines;
+using support::TemporaryFolder;
 
 using Group = std::vector<std::string>;
 
@@ -80,7 +80,7 @@ std::vector<Group> oneByOne(const std::string& text) {
 
 /// The keys of a text in one group: typed fast.
 Group together(const std::string& text) {
-    return testing::typed(text);
+    return support::typed(text);
 }
 
 std::vector<Group> operator+(std::vector<Group> first, const std::vector<Group>& second) {
@@ -168,7 +168,7 @@ TEST_F(RecordAndReplay, TypedAheadGroupsReplayAsTheConsoleTookThem) {
 TEST_F(RecordAndReplay, TheClockReadsWhatTheRecordSays) {
     record({{"\r"}}, false);
     EXPECT_EQ(formatTimeOfDay(recorder->clock()), "20:15:00.00");
-    const std::string bytes = testing::readFile(path);
+    const std::string bytes = support::readFile(path);
     EXPECT_EQ(bytes.substr(0, bytes.find("keys\n")),
               "bigdeal replay 1\ntime 20:15:00.00\ninteractive no\n");
 }
@@ -188,7 +188,7 @@ TEST_F(RecordAndReplay, ABreakWhereAPersonPlayedAsksForAKeyInTheReplayToo) {
 TEST_F(RecordAndReplay, KeysThatEndEarlyEndTheReplayThere) {
     const std::string bytes = [this] {
         record(oneByOne("Hans") + std::vector<Group>{{"\r"}}, false);
-        return testing::readFile(path);
+        return support::readFile(path);
     }();
     // Cut behind "Ha" and its marks.
     std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.find('n', bytes.find("keys\n")));

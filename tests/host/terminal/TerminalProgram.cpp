@@ -2,14 +2,14 @@
 
 #include <csignal>
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 #include "support/ProcessState.h"
 #include "support/TextFiles.h"
 
 namespace bigdeal {
 
-using testing::readFile;
-using testing::waitForFile;
+using support::readFile;
+using support::waitForFile;
 
 namespace {
 
@@ -25,7 +25,7 @@ std::u32string toCharacters(const std::string& utf8) {
 }  // namespace
 
 std::vector<Dump> headlessDumps(const std::filesystem::path& folder, const std::string& keys) {
-    return testing::playHeadless(keys, kTime, folder / "dumps");
+    return support::playHeadless(keys, kTime, folder / "dumps");
 }
 
 Dump firstDump(const std::vector<Dump>& dumps, const std::string& headerStart) {
@@ -123,35 +123,35 @@ void TerminalProgramTest::startProgram(const ProgramStart& start) {
     pane_.start(script, start.columns, start.rows);
     if (start.recordOutput) {
         pane_.recordOutput(pane_.folder() / "output");
-        testing::writeFile(pane_.folder() / "recording", "\n");
+        support::writeFile(pane_.folder() / "recording", "\n");
     }
-    const std::string pid = waitForFile(pane_.folder() / "pid", testing::settleLimit());
+    const std::string pid = waitForFile(pane_.folder() / "pid", support::settleLimit());
     ASSERT_FALSE(pid.empty()) << "the program did not start";
     pid_ = std::stoi(pid);
 }
 
 void TerminalProgramTest::resumeInForeground() const {
-    testing::writeFile(pane_.folder() / "resume", "\n");
+    support::writeFile(pane_.folder() / "resume", "\n");
 }
 
 std::string TerminalProgramTest::exitStatus() const {
-    return waitForFile(pane_.folder() / "status", testing::settleLimit());
+    return waitForFile(pane_.folder() / "status", support::settleLimit());
 }
 
 void TerminalProgramTest::expectSettingsAsFound() {
     const std::string before = readFile(pane_.folder() / "before");
     ASSERT_FALSE(before.empty());
-    EXPECT_EQ(waitForFile(pane_.folder() / "after", testing::settleLimit()), before);
+    EXPECT_EQ(waitForFile(pane_.folder() / "after", support::settleLimit()), before);
     EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
 }
 
 char TerminalProgramTest::processState() const {
-    return testing::processState(pid_);
+    return support::processState(pid_);
 }
 
 bool TerminalProgramTest::waitForProcessState(const std::string& states,
                                               std::chrono::milliseconds timeout) const {
-    return testing::awaitProcessState(pid_, states, timeout);
+    return support::awaitProcessState(pid_, states, timeout);
 }
 
 void TerminalProgramTest::signalProgram(int signal) const {

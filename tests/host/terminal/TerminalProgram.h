@@ -16,7 +16,7 @@
 
 namespace bigdeal {
 
-using testing::Dump;
+using support::Dump;
 
 inline constexpr const char* kBinary = BIGDEAL_BINARY;
 /// The time of day every test plays at.
@@ -77,7 +77,7 @@ class TerminalProgramTest : public ::testing::Test {
     char processState() const;
 
     bool waitForProcessState(const std::string& states,
-                             std::chrono::milliseconds timeout = testing::settleLimit()) const;
+                             std::chrono::milliseconds timeout = support::settleLimit()) const;
 
     void signalProgram(int signal) const;
 

@@ -10,7 +10,7 @@
 namespace bigdeal {
 
 /// The standard 16 colours of the 16-colour modes.
-inline const std::array<Rgb, 16>& kStandardColours = testing::standardColours();
+inline const std::array<Rgb, 16>& kStandardColours = support::standardColours();
 
 /// A blank screen of `columns` × 25 cells of 8 × `cellHeight` pixels, to be painted on.
 struct TestFrame {

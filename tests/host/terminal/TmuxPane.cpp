@@ -6,9 +6,9 @@
 
 namespace bigdeal {
 
-using testing::characterCount;
-using testing::lines;
-using testing::runCommand;
+using support::characterCount;
+using support::lines;
+using support::runCommand;
 
 bool tmuxAvailable() {
     return runCommand({"tmux", "-V"}).exitStatus == 0 &&
@@ -19,18 +19,18 @@ TmuxPane::~TmuxPane() {
     killServer();
 }
 
-testing::ProgramResult TmuxPane::tmux(std::vector<std::string> arguments) const {
+support::ProgramResult TmuxPane::tmux(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string(), "-f", "/dev/null"});
     return runCommand(arguments);
 }
 
 void TmuxPane::start(const std::string& script, int columns, int rows) {
     const std::filesystem::path file = folder() / "run.sh";
-    testing::writeFile(file, script);
+    support::writeFile(file, script);
     // Each command would start a daemon of its own if the server's socket were not there yet.
-    server_ = std::make_unique<testing::SpawnedProgram>(testing::Launch{
+    server_ = std::make_unique<support::SpawnedProgram>(support::Launch{
         .program = "tmux", .arguments = {"-S", socket_.string(), "-f", "/dev/null", "-D"}});
-    const auto deadline = std::chrono::steady_clock::now() + testing::settleLimit();
+    const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
     while (!std::filesystem::exists(socket_) && server_->started() &&
            !server_->exitWithin(std::chrono::milliseconds(10)) &&
            std::chrono::steady_clock::now() < deadline) {
@@ -114,7 +114,7 @@ void TmuxPane::resize(int columns, int rows) const {
 void TmuxPane::killServer() {
     if (server_) {
         tmux({"kill-server"});
-        server_->exitWithin(testing::settleLimit());
+        server_->exitWithin(support::settleLimit());
         server_.reset();
     }
 }

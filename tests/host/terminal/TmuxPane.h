@@ -41,10 +41,10 @@ class TmuxPane {
     std::string screenWithColours() const;
     /// Polls the screen until the test holds or the time is up; true when it held.
     bool waitForScreen(const std::function<bool(const std::vector<std::string>&)>& test,
-                       std::chrono::milliseconds timeout = testing::settleLimit()) const;
+                       std::chrono::milliseconds timeout = support::settleLimit()) const;
     /// Polls until some row of the screen contains the text.
     bool waitForText(const std::string& text,
-                     std::chrono::milliseconds timeout = testing::settleLimit()) const;
+                     std::chrono::milliseconds timeout = support::settleLimit()) const;
 
     /// Sends tmux key names (Enter, C-c, Left, …).
     void sendKeys(const std::vector<std::string>& keys) const;
@@ -61,11 +61,11 @@ class TmuxPane {
     void killServer();
 
   private:
-    testing::ProgramResult tmux(std::vector<std::string> arguments) const;
+    support::ProgramResult tmux(std::vector<std::string> arguments) const;
 
-    testing::TemporaryFolder folder_;
+    support::TemporaryFolder folder_;
     std::filesystem::path socket_ = folder_.path() / "tmux";
-    std::unique_ptr<testing::SpawnedProgram> server_;
+    std::unique_ptr<support::SpawnedProgram> server_;
 };
 
 }  // namespace bigdeal

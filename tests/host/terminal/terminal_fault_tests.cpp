@@ -25,8 +25,8 @@ namespace bigdeal {
 namespace {
 
 using std::chrono::milliseconds;
-using testing::endLimit;
-using testing::settleLimit;
+using support::endLimit;
+using support::settleLimit;
 
 /// The kinds of wait that differ: the round heading's key-wait for "a", a line (the name's,
 /// with two letters typed; the box questions read theirs the same way), and the key-wait after
@@ -110,7 +110,7 @@ class TerminalFaults : public TerminalProgramTest,
             ASSERT_TRUE(pane_.waitForText("Beliebige Taste zum Fortsetzen dr\u00fccken"))
                 << joined(pane_.screen());
         }
-        ASSERT_TRUE(testing::awaitInputWait(pid_, settleLimit()))
+        ASSERT_TRUE(support::awaitInputWait(pid_, settleLimit()))
             << "the program never waits for a key";
     }
 };
@@ -146,14 +146,14 @@ class UnreadTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
         controller_ =
-            std::make_unique<testing::Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+            std::make_unique<support::Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
         const int controller = controller_->get();
         ASSERT_GE(controller, 0);
         ASSERT_EQ(::grantpt(controller), 0);
         ASSERT_EQ(::unlockpt(controller), 0);
         const winsize size{25, 80, 0, 0};
         ASSERT_EQ(::ioctl(controller, TIOCSWINSZ, &size), 0);
-        terminal_ = std::make_unique<testing::Descriptor>(
+        terminal_ = std::make_unique<support::Descriptor>(
             ::open(::ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC));
         ASSERT_GE(terminal_->get(), 0);
         ASSERT_EQ(::tcgetattr(terminal_->get(), &found_), 0);
@@ -162,8 +162,8 @@ class UnreadTerminal : public ::testing::Test {
     /// Starts the program in a session of its own, with the terminal as its controlling one.
     void start() {
         const int terminal = terminal_->get();
-        program_ = std::make_unique<testing::SpawnedProgram>(
-            testing::Launch{.arguments = {"--terminal", "--time", kTime},
+        program_ = std::make_unique<support::SpawnedProgram>(
+            support::Launch{.arguments = {"--terminal", "--time", kTime},
                             .streams = {terminal, terminal, terminal},
                             .ownSession = true});
         ASSERT_TRUE(program_->started());
@@ -176,11 +176,11 @@ class UnreadTerminal : public ::testing::Test {
         return count;
     }
 
-    std::unique_ptr<testing::Descriptor> controller_;
-    std::unique_ptr<testing::Descriptor> terminal_;
+    std::unique_ptr<support::Descriptor> controller_;
+    std::unique_ptr<support::Descriptor> terminal_;
     termios found_{};
     /// Killed and waited for, if it still runs, before the terminal closes.
-    std::unique_ptr<testing::SpawnedProgram> program_;
+    std::unique_ptr<support::SpawnedProgram> program_;
 };
 
 TEST_F(UnreadTerminal, TerminateEndsTheProgramWhileItWaitsToWrite) {

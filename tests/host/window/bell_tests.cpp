@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ScopedVariable.h"
 #include "host/window/Bell.h"
-#include "scoped_variable.h"
 #include "support/TimeLimits.h"
 
 namespace bigdeal::window {
@@ -62,14 +62,14 @@ TEST_P(BellTones, SoundsAtThePitchOfThePcSpeakerBell) {
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, BellTones, ::testing::Values(22050, 44100, 48000));
 
-using bigdeal::testing::ScopedVariable;
+using bigdeal::support::ScopedVariable;
 
 TEST(BellDevice, PlaysItsToneAndThenLeavesTheDevicePaused) {
     ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
     Bell bell;
     bell.ring();
     ASSERT_TRUE(bell.sounding());
-    auto deadline = std::chrono::steady_clock::now() + bigdeal::testing::settleLimit();
+    auto deadline = std::chrono::steady_clock::now() + bigdeal::support::settleLimit();
     while (bell.sounding() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         bell.settle();

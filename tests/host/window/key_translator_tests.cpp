@@ -19,8 +19,8 @@ SDL_Keysym keysym(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
     return key;
 }
 
-using bigdeal::testing::byte;
-using bigdeal::testing::scan;
+using bigdeal::support::byte;
+using bigdeal::support::scan;
 
 struct PressCase {
     const char* name;

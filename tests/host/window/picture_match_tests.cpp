@@ -1,9 +1,9 @@
 // The window tests' comparison must pass a faithful scaling and catch a wrong one.
 #include <gtest/gtest.h>
 
-#include "picture_match.h"
+#include "PictureMatch.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 /// A checkerboard of 4 × 4 blocks with a white dot, at the size of mode 1.
@@ -69,4 +69,4 @@ TEST(PictureMatch, CatchesAPictureWithoutBars) {
 }
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -10,8 +10,8 @@
 namespace bigdeal::window {
 namespace {
 
-using bigdeal::testing::readFile;
-using bigdeal::testing::TemporaryFolder;
+using bigdeal::support::readFile;
+using bigdeal::support::TemporaryFolder;
 
 RgbPicture smallPicture() {
     return RgbPicture{4, 3, std::vector<std::uint8_t>(4 * 3 * 3, 200)};

@@ -11,7 +11,8 @@
 #include <optional>
 #include <thread>
 
-#include "picture_match.h"
+#include "PictureMatch.h"
+#include "VirtualDisplay.h"
 #include "support/Descriptor.h"
 #include "support/HeadlessDumps.h"
 #include "support/ProcessState.h"
@@ -19,9 +20,8 @@
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
-#include "virtual_display.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 using std::chrono::milliseconds;
@@ -227,4 +227,4 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, WindowFaults,
                          });
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "scoped_variable.h"
+#include "ScopedVariable.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 /// The dynamic loader's report of every library it maps, on standard error.
@@ -55,4 +55,4 @@ TEST(WindowModule, AProgramWithoutItsModuleSaysSoInOneLine) {
 }
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

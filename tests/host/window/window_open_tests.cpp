@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "scoped_variable.h"
+#include "ScopedVariable.h"
+#include "VirtualDisplay.h"
 #include "support/RunProgram.h"
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
-#include "virtual_display.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 struct NoDisplayCase {
@@ -67,4 +67,4 @@ TEST(AutomaticHost, ADesktopGetsAWindowEvenWithoutATerminal) {
 }
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -15,9 +15,10 @@
 #include <memory>
 #include <thread>
 
-#include "host/Cp437.h"
+#include "PictureMatch.h"
+#include "VirtualDisplay.h"
+#include "console/Cp437.h"
 #include "host/window/PictureGeometry.h"
-#include "picture_match.h"
 #include "support/Descriptor.h"
 #include "support/HeadlessDumps.h"
 #include "support/ProcessState.h"
@@ -27,9 +28,8 @@
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
-#include "virtual_display.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 namespace {
 
 using std::chrono::milliseconds;
@@ -521,4 +521,4 @@ INSTANTIATE_TEST_SUITE_P(Alsa, WindowBellWithoutASoundCard,
                          });
 
 }  // namespace
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/PngWriter.h"
+#include "files/PngWriter.h"
 #include "host/window/Picture.h"
 #include "host/window/WindowIcon.h"
 

@@ -1,4 +1,4 @@
-#include "host/ScriptKeys.h"
+#include "keys/ScriptKeys.h"
 
 namespace bigdeal {
 

@@ -22,16 +22,16 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-using testing::readFile;
-using testing::settleLimit;
-using testing::waitForFile;
+using support::readFile;
+using support::settleLimit;
+using support::waitForFile;
 
 /// The headless replay's dumps of a record, in order.
 std::vector<Dump> replayDumps(const std::filesystem::path& folder,
                               const std::filesystem::path& record) {
     const std::filesystem::path dumps = folder / "replay-dumps";
-    testing::runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.string()}, "");
-    return testing::readDumps(dumps);
+    support::runBigdeal({"--headless", "--replay", record.string(), "--dump", dumps.string()}, "");
+    return support::readDumps(dumps);
 }
 
 /// The dump with a watched replay's note over the end of its bottom row.
@@ -79,7 +79,7 @@ class TerminalPlay : public TerminalProgramTest {
     std::vector<std::string> seenOnceRecorded(const std::filesystem::path& record,
                                               std::size_t keys) const {
         const auto deadline = std::chrono::steady_clock::now() + settleLimit();
-        while (testing::keysRecorded(record) < keys &&
+        while (support::keysRecorded(record) < keys &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -142,7 +142,7 @@ struct ShortRecord {
 
 ShortRecord shortRecord(const std::filesystem::path& folder) {
     ShortRecord made{folder / "game.replay", {}, {}};
-    testing::runBigdeal({"--headless", "--time", kTime, "--record", made.record.string()}, "aJo");
+    support::runBigdeal({"--headless", "--time", kTime, "--record", made.record.string()}, "aJo");
     const std::vector<Dump> dumps = replayDumps(folder, made.record);
     made.heading = firstDump(dumps, "mode=1 wait=key:a");
     made.end = firstDump(dumps, "mode=9 wait=end");
@@ -167,7 +167,7 @@ TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
     startWithOptions(" --replay " + made.record.string());
     ASSERT_TRUE(waitForDump(withNote(made.heading, "WIEDERHOLUNG"))) << joined(pane_.screen());
     pane_.sendKeys({"C-c"});
-    EXPECT_EQ(waitForFile(pane_.folder() / "status", testing::endLimit()), "0\n");
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", support::endLimit()), "0\n");
     expectSettingsAsFound();
 }
 
@@ -256,7 +256,7 @@ TEST_F(TerminalPlay, SuspendGivesTheShellItsTerminalAndResumeRedraws) {
     const std::string tty = pane_.format("#{pane_tty}");
     signalProgram(SIGTSTP);
     ASSERT_TRUE(waitForProcessState("T")) << "state " << processState();
-    EXPECT_EQ(testing::runCommand({"stty", "-g", "-F", tty}).standardOutput,
+    EXPECT_EQ(support::runCommand({"stty", "-g", "-F", tty}).standardOutput,
               readFile(pane_.folder() / "before"));
     EXPECT_EQ(pane_.format("#{alternate_on}"), "0");
     EXPECT_EQ(pane_.format("#{cursor_flag}"), "1");
@@ -404,7 +404,7 @@ TEST_F(TerminalPlay, KeysFromAPipeWhileThePictureGoesToTheTerminal) {
 
 TEST_F(TerminalPlay, EndOfPipedKeysEndsTheProgram) {
     const std::filesystem::path keys = pane_.folder() / "keys";
-    testing::writeFile(keys, "a");
+    support::writeFile(keys, "a");
     ProgramStart start;
     start.redirect = " < " + keys.string();
     startProgram(start);

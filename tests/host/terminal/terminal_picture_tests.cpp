@@ -20,9 +20,9 @@ namespace bigdeal {
 namespace {
 
 using std::chrono::seconds;
-using testing::readFile;
-using testing::scaled;
-using testing::settleLimit;
+using support::readFile;
+using support::scaled;
+using support::settleLimit;
 
 /// Five rounds that keep box 1, each contestant named, and the standings: the keys that
 /// lead to the first finalist's door question.
@@ -256,7 +256,7 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
         return !dump.rows.empty() && dump.rows[0].find("Welche Kiste") != std::string::npos;
     });
     ASSERT_NE(asking, dumps.end());
-    const testing::RgbImage dump = testing::readRgbPng(asking->picture);
+    const support::RgbImage dump = support::readRgbPng(asking->picture);
     ASSERT_EQ(dump.width, 640);
     ASSERT_EQ(dump.height, 350);
 

@@ -1,7 +1,7 @@
 // The comparison looks, for every pixel of the window's picture, at the source pixels under it
 // and under its neighbours: where they are all one colour the window must show exactly that
 // colour; where they differ it may show any blend of them, but nothing outside their range.
-#include "picture_match.h"
+#include "PictureMatch.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "host/window/PictureGeometry.h"
 #include "support/PngFiles.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
            " pixels differ" + first;
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -1,9 +1,9 @@
-#include "host/PcKeyboard.h"
+#include "keys/PcKeyboard.h"
 
 #include <array>
 #include <optional>
 
-#include "host/Cp437.h"
+#include "console/Cp437.h"
 
 namespace bigdeal {
 

@@ -1,10 +1,10 @@
-#include "host/PngWriter.h"
+#include "files/PngWriter.h"
 
 #include <png.h>
 
 #include <memory>
 
-#include "host/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace bigdeal {
 

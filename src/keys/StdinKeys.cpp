@@ -1,4 +1,4 @@
-#include "host/StdinKeys.h"
+#include "keys/StdinKeys.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include "host/window/Picture.h"
 #include "support/HeadlessDumps.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 using window::RgbPicture;
 
@@ -41,4 +41,4 @@ struct ExpectedWait {
 /// the editor's cursor, which the dump leaves out; at the end the cell is left out too.
 ExpectedWait expectedWaitOf(const Dump& dump);
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -1,6 +1,6 @@
 // Files written whole through a temporary name: leftovers of earlier runs never block a write,
 // and a link at the name is replaced, never written through.
-#include "host/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::TemporaryFolder;
+using support::readFile;
+using support::TemporaryFolder;
 
 TEST(AtomicFile, LeftoversOfAnEarlierRunWithTheSameProcessIdDoNotBlockIt) {
     TemporaryFolder folder;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 /// Sets or removes an environment variable for one test and puts it back afterwards.
 class ScopedVariable {
@@ -35,4 +35,4 @@ class ScopedVariable {
     std::optional<std::string> old_;
 };
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

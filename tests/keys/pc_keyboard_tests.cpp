@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "host/PcKeyboard.h"
+#include "keys/PcKeyboard.h"
 #include "support/Keys.h"
 
 namespace bigdeal {
 namespace {
 
-using testing::byte;
-using testing::scan;
+using support::byte;
+using support::scan;
 
 constexpr KeyModifiers none{};
 constexpr KeyModifiers shift{.shift = true};

@@ -1,6 +1,6 @@
 // Xvfb started with -displayfd, so that it picks a free display number itself and says when it
 // is ready; windows found and read with Xlib.
-#include "virtual_display.h"
+#include "VirtualDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -16,7 +16,7 @@
 #include "support/RunProgram.h"
 #include "support/TimeLimits.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 std::vector<std::string> desktopEnvironment(const std::vector<std::string>& requested) {
     // xdotool reads the text it types in the locale's encoding, and the tests' texts are
@@ -241,4 +241,4 @@ void VirtualDisplay::move(Window window, int x, int y) const {
     XFlush(connection_);
 }
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "host/Host.h"
-#include "host/ScriptKeys.h"
+#include "keys/ScriptKeys.h"
 
 namespace bigdeal {
 

@@ -15,7 +15,7 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-using testing::scan;
+using support::scan;
 
 struct DecoderCase {
     const char* name;

@@ -13,7 +13,7 @@
 #include "host/window/Picture.h"
 #include "support/SpawnedProgram.h"
 
-namespace bigdeal::testing {
+namespace bigdeal::support {
 
 using window::RgbPicture;
 
@@ -63,4 +63,4 @@ class VirtualDisplay {
     Display* connection_ = nullptr;
 };
 
-}  // namespace bigdeal::testing
+}  // namespace bigdeal::support

@@ -1,4 +1,4 @@
-#include "host/StandardDescriptors.h"
+#include "StandardDescriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
