@@ -271,15 +271,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", end.report.c_str());
         }
         return end.exitStatus;
-    } catch (const DumpError& error) {
+    } catch (const HostError& error) {
         host->restore();
-        fail(2, error.what());
-    } catch (const KeyReadError& error) {
-        host->restore();
-        fail(1, error.what());
-    } catch (const RecordError& error) {
-        host->restore();
-        fail(2, error.what());
+        fail(error.exitStatus(), error.what());
     } catch (const std::exception& error) {
         host->restore();
         fail(1, std::string("internal error: ") + error.what());
