@@ -10,10 +10,12 @@ namespace bigdeal {
 
 namespace {
 
-// Encodes the image in memory, once, into room for the largest PNG it can make, then writes
-// the file in one go.
+// Encodes the image in memory, once, into room for the largest PNG it can make, then hands the
+// bytes to `write`, which puts them into the file in one go.
+template <typename Write>
 bool writeImage(const std::filesystem::path& path, png_image& image,
-                std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error) {
+                std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error,
+                const Write& write) {
     image.version = PNG_IMAGE_VERSION;
     // Screens compress well anyway; speed matters more for dumps at every wait.
     image.flags = PNG_IMAGE_FLAG_FAST;
@@ -24,7 +26,7 @@ bool writeImage(const std::filesystem::path& path, png_image& image,
         error = path.string() + ": " + image.message;
         return false;
     }
-    return writeFileAtomically(path, std::string_view(encoded.get(), size), error);
+    return write(std::string_view(encoded.get(), size));
 }
 
 }  // namespace
@@ -35,10 +37,12 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    return writeImage(path, image, rgb, nullptr, error);
+    return writeImage(path, image, rgb, nullptr, error, [&](std::string_view bytes) {
+        return writeFileAtomically(path, bytes, error);
+    });
 }
 
-bool writePalettePng(const std::filesystem::path& path, int width, int height,
+bool writePalettePng(const OpenFolder& folder, const std::string& name, int width, int height,
                      std::span<const std::uint8_t> colourNumbers,
                      std::span<const std::uint8_t> paletteRgb, std::string& error) {
     png_image image{};
@@ -46,7 +50,9 @@ bool writePalettePng(const std::filesystem::path& path, int width, int height,
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = static_cast<png_uint_32>(paletteRgb.size() / 3);
-    return writeImage(path, image, colourNumbers, paletteRgb.data(), error);
+    return writeImage(
+        folder.path / name, image, colourNumbers, paletteRgb.data(), error,
+        [&](std::string_view bytes) { return writeFileAtomically(folder, name, bytes, error); });
 }
 
 }  // namespace bigdeal
