@@ -29,6 +29,8 @@ using support::runBigdeal;
 using support::TemporaryFolder;
 using support::writeFile;
 
+const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
+
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
     std::vector<std::string> dumps;
@@ -122,6 +124,15 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
          "its header's line 2 is not \"time HH:MM:SS.cc\""},
         {"no-keys-line", "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\naHans\n",
          "its header's line 4 is not \"keys\""},
+        {"crlf", "bigdeal replay 1\r\ntime 12:00:00.00\r\ninteractive no\r\nkeys\r\n",
+         "its header's line 1 ends in CR LF, where a replay's lines end in LF alone"},
+        {"blank", "bigdeal replay 1 \ntime 12:00:00.00\ninteractive no\nkeys\n",
+         "its header's line 1 has a blank in its version \"1 \""},
+        {"leading-zero", "bigdeal replay 01\ntime 12:00:00.00\ninteractive no\nkeys\n",
+         "its header's line 1's version \"01\" has a leading zero"},
+        {"huge-version", "bigdeal replay " + std::string(1 << 20, '9') + "\n",
+         "it is a replay of version 99999999999999999999…, and this bigdeal plays version 1 "
+         "only"},
     };
     TemporaryFolder folder;
     const fs::path dumps = folder.path() / "dumps";
@@ -146,6 +157,24 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
     EXPECT_EQ(terminal.exitStatus, 2);
     EXPECT_TRUE(terminal.standardError.starts_with("bigdeal: cannot replay "))
         << terminal.standardError;
+}
+
+TEST(Replay, AHeaderIsTakenAsSoonAsItsLinesHaveArrived) {
+    TemporaryFolder folder;
+    const fs::path pipe = folder.path() / "replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path dumps = folder.path() / "dumps";
+    support::WaitingRun run({"--headless", "--replay", pipe.string(), "--dump", dumps.string()});
+    ASSERT_TRUE(run.started());
+    // Opening blocks until the program opens the other end.
+    std::ofstream writer(pipe, std::ios::binary);
+    writer << kHeader << std::flush;
+    // A slow writer: the game starts on the header alone, and waits for its keys.
+    EXPECT_NE(support::waitForFile(dumps / "0001.txt", support::settleLimit()), "");
+    writer << "aHans\n" << std::flush;
+    writer.close();
+    EXPECT_EQ(run.finish(""), 0) << run.errors();
+    EXPECT_GE(support::dumpFiles(dumps, ".txt").size(), 3u);
 }
 
 TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
@@ -212,8 +241,6 @@ TEST(Record, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
     }
 }
-
-const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
 
 TEST(Record, NamesUpToTheFileSystemsLimitAreTakenAndOneMoreIsRefused) {
     TemporaryFolder sandbox;
