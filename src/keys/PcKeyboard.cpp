@@ -127,6 +127,10 @@ std::string combinationText(char32_t character, const KeyModifiers& m) {
     }
     if (m.ctrl) {
         switch (character) {
+            case U'2':
+                // Ctrl+2 (Ctrl+@) types the byte 0, which the PC gives as a key without a
+                // character, the scan code of the key marked 2.
+                return scanKey(3);
             case U'[':
                 return byteKey(27);
             case U'\\':
