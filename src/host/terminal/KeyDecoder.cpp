@@ -428,10 +428,6 @@ std::string TerminalKeyDecoder::takeKey() {
     return key;
 }
 
-bool TerminalKeyDecoder::holds(std::string_view key) const {
-    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
-
 void TerminalKeyDecoder::clear() {
     pending_.clear();
     keys_.clear();

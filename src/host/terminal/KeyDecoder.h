@@ -25,8 +25,6 @@ class TerminalKeyDecoder {
     bool hasKey() const { return !keys_.empty(); }
     /// Takes the oldest complete key.
     std::string takeKey();
-    /// True when one of the complete keys is this key text.
-    bool holds(std::string_view key) const;
     /// True when bytes are held back that only more bytes or a `timeout` can decide.
     bool isHoldingBack() const { return !pending_.empty() || replies_.insideString(); }
     /// True when an answer of the terminal to a query is ready.

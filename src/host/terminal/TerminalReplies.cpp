@@ -114,8 +114,6 @@ Outcome ReplyReader::readString(std::string_view bytes, bool quiet) {
     inString_ = false;
     if (introducer_ == '_' && body_.starts_with('G')) {
         keep(TerminalReply::Kind::KittyGraphics, std::move(body_));
-    } else if (introducer_ == 'P' && body_.starts_with(">|")) {
-        keep(TerminalReply::Kind::Version, std::move(body_));
     }
     body_.clear();
     return consumed(at);
@@ -147,6 +145,9 @@ Outcome ReplyReader::readReport(std::string_view bytes, bool quiet) {
     if (!parameters.empty() && parameters[0] >= 0x3C && parameters[0] <= 0x3F) {
         if (final == 'c' && parameters[0] == '?') {
             keep(TerminalReply::Kind::DeviceAttributes, std::string(parameters));
+        } else if (final == 'y' && parameters[0] == '?' && parameters.ends_with('$')) {
+            keep(TerminalReply::Kind::ModeReport,
+                 std::string(parameters.substr(0, parameters.size() - 1)));
         }
         return consumed(at + 1);
     }

@@ -1,5 +1,5 @@
 // What the terminal sends that is no key: its answers to queries (device attributes, kitty's
-// graphics answer, its version, cursor reports) and the control strings (OSC, DCS, APC, PM,
+// graphics answer, mode reports, cursor reports) and the control strings (OSC, DCS, APC, PM,
 // SOS) that any program's query may bring. They are read whole and never typed.
 #pragma once
 
@@ -15,7 +15,7 @@ struct TerminalReply {
     enum class Kind {
         DeviceAttributes,  ///< CSI ? … c: the parameters, e.g. "?62;4;22"
         KittyGraphics,     ///< APC G…: the string, e.g. "Gi=31;OK"
-        Version,           ///< DCS >|…: the string, e.g. ">|xterm(370)"
+        ModeReport,        ///< CSI ? … $ y: the parameters, e.g. "?80;2"
     };
     Kind kind;
     std::string text;

@@ -344,7 +344,8 @@ TEST(KeyDecoder, LongStringIsDroppedWholeWithoutHoldingIt) {
 
 TEST(KeyDecoder, AnswersToQueriesAreSetApartInOrder) {
     TerminalKeyDecoder decoder;
-    decoder.feed("\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\a\x1b[?63;1;4c\x1b]11;x\x07");
+    decoder.feed(
+        "\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\a\x1b[?80;2$y\x1b[?63;1;4c\x1b]11;x\x07");
     EXPECT_EQ(takeAll(decoder), Keys{"a"});
     std::vector<TerminalReply> replies;
     while (decoder.hasReply()) {
@@ -352,7 +353,7 @@ TEST(KeyDecoder, AnswersToQueriesAreSetApartInOrder) {
     }
     const std::vector<TerminalReply> expected = {
         {TerminalReply::Kind::KittyGraphics, "Gi=31;OK"},
-        {TerminalReply::Kind::Version, ">|xterm(379)"},
+        {TerminalReply::Kind::ModeReport, "?80;2"},
         {TerminalReply::Kind::DeviceAttributes, "?63;1;4"},
     };
     EXPECT_EQ(replies, expected);
