@@ -460,8 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ResizeCase>& param) { return param.param.name; });
 
 TEST_F(WindowSession, PrintScreenInABigWindowSavesAtMostFourTimesTheModesPicture) {
-    // The window starts at three times 640 × 480 here, the heading's mode is 320 pixels wide.
-    ASSERT_NO_FATAL_FAILURE(useDisplay(2800, 2100));
+    // The window opens at three times 640 × 480 here, nine tenths of the display; the
+    // heading's mode is 320 pixels wide.
+    ASSERT_NO_FATAL_FAILURE(useDisplay(2134, 1600));
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     ASSERT_NO_FATAL_FAILURE(start());
