@@ -88,34 +88,47 @@ class QuietErrors {
 
 }  // namespace
 
+namespace {
+
+/// The first window below `parent`, at any depth, that has this title and is shown: a window
+/// manager puts each window into a frame of its own.
+std::optional<Window> shownWindowBelow(Display* connection, Window parent,
+                                       const std::string& title) {
+    Window rootReturn = 0;
+    Window parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(connection, parent, &rootReturn, &parentReturn, &children, &count) == 0) {
+        return found;
+    }
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(connection, children[i], &name) != 0 && name != nullptr) {
+            if (title == name && XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+        if (!found) {
+            found = shownWindowBelow(connection, children[i], title);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::optional<Window> VirtualDisplay::findWindow(const std::string& title, int timeoutMs) const {
     QuietErrors quiet;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        Window root = DefaultRootWindow(connection_);
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        if (XQueryTree(connection_, root, &rootReturn, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes{};
-                if (XFetchName(connection_, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name &&
-                        XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-        }
-        if (found) {
+        if (auto found = shownWindowBelow(connection_, DefaultRootWindow(connection_), title)) {
             return found;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

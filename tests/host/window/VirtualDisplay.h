@@ -38,7 +38,8 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
     Display* connection() const { return connection_; }
 
-    /// The top-level window with this title, waiting up to `timeoutMs` for it to be mapped.
+    /// The shown window with this title, on its own or in a window manager's frame, waiting up
+    /// to `timeoutMs` for it to be mapped.
     std::optional<Window> findWindow(const std::string& title, int timeoutMs) const;
     /// The window's size; nullopt once it is gone.
     std::optional<std::pair<int, int>> windowSize(Window window) const;
