@@ -254,4 +254,45 @@ void VirtualDisplay::move(Window window, int x, int y) const {
     XFlush(connection_);
 }
 
+Window VirtualDisplay::focused() const {
+    Window window = 0;
+    int revert = 0;
+    XGetInputFocus(connection_, &window, &revert);
+    // PointerRoot and None are no window of a program.
+    return window == PointerRoot ? 0 : window;
+}
+
+std::vector<unsigned long> VirtualDisplay::property(Window window, const std::string& name) const {
+    QuietErrors quiet;
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    // Xlib hands 32-bit items over as longs; 1024 of them is more than any property read here.
+    if (XGetWindowProperty(connection_, window, XInternAtom(connection_, name.c_str(), False), 0,
+                           1024, False, AnyPropertyType, &actualType, &actualFormat, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr) {
+        if (actualFormat == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+std::vector<std::string> VirtualDisplay::windowStates(Window window) const {
+    std::vector<std::string> names;
+    for (unsigned long atom : property(window, "_NET_WM_STATE")) {
+        if (char* name = XGetAtomName(connection_, atom)) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
 }  // namespace bigdeal::support
