@@ -161,7 +161,8 @@ var bigdealPage = (function () {
             }
             return;
         }
-        if (event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5') {
+        if (event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5' ||
+            (modifiers & (shiftBit | ctrlBit | altBit)) === 0 && event.key === 'F12') {
             event.preventDefault();
             if (!event.repeat) {
                 saveScreenshot();
