@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils
-               groff appstream dbus-x11)
+               groff appstream dbus-x11 openbox weston)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
