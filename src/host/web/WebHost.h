@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ namespace bigdeal::web {
 
 class WebHost : public Host {
   public:
-    WebHost() = default;
+    /// The clock reads `time` when the page gives one, the local time otherwise.
+    explicit WebHost(std::optional<TimeOfDay> time) : time_(time) {}
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
@@ -30,6 +32,7 @@ class WebHost : public Host {
     /// Sleeps without blocking the page, which keeps drawing and taking events meanwhile.
     void pause(std::chrono::milliseconds duration) override;
     void restore() override;
+    TimeOfDay clock() const override { return time_ ? *time_ : localTimeOfDay(); }
 
     /// A key press from the page; true when it gave the show a key text, so that the page
     /// keeps the browser from acting on it too.
@@ -39,6 +42,7 @@ class WebHost : public Host {
     int typeText(std::string_view utf8);
 
   private:
+    std::optional<TimeOfDay> time_;
     std::deque<std::string> queue_;
     std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
     bool ended_ = false;

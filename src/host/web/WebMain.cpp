@@ -24,14 +24,7 @@ EM_JS(void, hostStarted, (bigdeal::web::WebHost * host), { bigdealPage.hostStart
 /// How a show ended, as the page reads it.
 enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2 };
 
-Outcome playShow(web::WebHost& host, const char* timeText) {
-    if (timeText != nullptr && *timeText != '\0') {
-        const std::optional<TimeOfDay> time = parseTimeOfDay(timeText);
-        if (!time) {
-            return Outcome::BadTime;
-        }
-        host.fixClock(*time);
-    }
+Outcome playShow(web::WebHost& host) {
     Console console{host};
     ShowState state;
     try {
@@ -59,9 +52,16 @@ extern "C" {
 /// empty. Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time
 /// that cannot be read. While it plays, the page holds its host for the key calls below.
 EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText) {
-    web::WebHost host;
+    std::optional<TimeOfDay> time;
+    if (timeText != nullptr && *timeText != '\0') {
+        time = parseTimeOfDay(timeText);
+        if (!time) {
+            return static_cast<int>(Outcome::BadTime);
+        }
+    }
+    web::WebHost host{time};
     hostStarted(&host);
-    const Outcome outcome = playShow(host, timeText);
+    const Outcome outcome = playShow(host);
     hostStarted(nullptr);
     return static_cast<int>(outcome);
 }
