@@ -402,6 +402,7 @@ void TerminalKeyDecoder::feed(std::string_view bytes) {
 
 void TerminalKeyDecoder::timeout() {
     decode(true);
+    replies_.timeout();
 }
 
 std::string TerminalKeyDecoder::takeKey() {
@@ -410,19 +411,30 @@ std::string TerminalKeyDecoder::takeKey() {
     return key;
 }
 
-bool TerminalKeyDecoder::holds(std::string_view key) const {
-    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
-
 void TerminalKeyDecoder::clear() {
     pending_.clear();
     keys_.clear();
+    replies_.clear();
 }
 
 void TerminalKeyDecoder::decode(bool quiet) {
     std::size_t at = 0;
     while (at < pending_.size()) {
-        const Step step = decodeStep(std::string_view(pending_).substr(at), quiet);
+        const std::string_view rest = std::string_view(pending_).substr(at);
+        const ReplyReader::Outcome reply = replies_.read(rest, quiet);
+        if (reply.kind == ReplyReader::Outcome::Kind::NeedMore) {
+            break;
+        }
+        if (reply.kind == ReplyReader::Outcome::Kind::Consumed) {
+            at += reply.consumed;
+            if (reply.consumed > 0) {
+                continue;
+            }
+            if (replies_.insideString()) {
+                break;
+            }
+        }
+        const Step step = decodeStep(rest, quiet);
         if (!step.complete) {
             break;
         }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
 #include "host/web/WebHost.h"
@@ -48,13 +49,15 @@ Outcome playShow(web::WebHost& host) {
 
 extern "C" {
 
-/// Plays one show in the page, the clock fixed at `timeText` (HH:MM:SS.cc) unless it is
-/// empty. Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time
-/// that cannot be read. While it plays, the page holds its host for the key calls below.
-EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText) {
+/// Plays one show in the page, the clock fixed at the `length` bytes of `timeText`
+/// (HH:MM:SS.cc) unless there are none; a NUL among them is part of the text, and a bad one.
+/// Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time that
+/// cannot be read. While it plays, the page holds its host for the key calls below.
+EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length) {
+    const std::string_view text(timeText, static_cast<std::size_t>(length));
     std::optional<TimeOfDay> time;
-    if (timeText != nullptr && *timeText != '\0') {
-        time = parseTimeOfDay(timeText);
+    if (!text.empty()) {
+        time = parseTimeOfDay(text);
         if (!time) {
             return static_cast<int>(Outcome::BadTime);
         }
