@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils
-               groff appstream dbus-x11 openbox weston)
+               groff appstream dbus-x11 openbox weston python3 clang-format git)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
@@ -67,6 +67,8 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${test_packages[@]}"
+        # Every committed C++ file laid out as the committed .clang-format says.
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
         # The page first, so that the ci preset's tests play it in the browser.
         prepare_browser_tests
         cmake --preset ci
