@@ -135,10 +135,7 @@ std::string sixelImage(const IndexedImage& image) {
         std::array<bool, 16> used{};
         for (int y = top; y < top + 6 && y < image.heightPixels; ++y) {
             for (std::size_t x = 0; x < width; ++x) {
-                const std::uint8_t pixel = image.pixels[static_cast<std::size_t>(y) * width + x];
-                if (pixel != kTransparentPixel) {
-                    used[pixel & 15u] = true;
-                }
+                used[image.pixels[static_cast<std::size_t>(y) * width + x] & 15u] = true;
             }
         }
         bool firstColour = true;
@@ -150,8 +147,7 @@ std::string sixelImage(const IndexedImage& image) {
                 int bits = 0;
                 for (int dy = 0; dy < 6 && top + dy < image.heightPixels; ++dy) {
                     const std::size_t at = static_cast<std::size_t>(top + dy) * width + x;
-                    if (image.pixels[at] != kTransparentPixel &&
-                        (image.pixels[at] & 15u) == colour) {
+                    if ((image.pixels[at] & 15u) == colour) {
                         bits |= 1 << dy;
                     }
                 }
