@@ -43,8 +43,9 @@ std::string base64(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(size);
-    // The fastest level: the picture's long runs of one colour shrink well at any level.
-    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK) {
+    // The best level: a picture of long runs takes a few milliseconds at it, and the bytes
+    // go over a link that may be slow.
+    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9) != Z_OK) {
         throw std::runtime_error("cannot compress the picture for the terminal");
     }
     out.resize(size);
