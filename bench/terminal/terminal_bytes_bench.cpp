@@ -2,7 +2,7 @@
 // 80 × 25 cells of 10 × 20 pixels, in every way of drawing: the 16 standard colours, true
 // colour, kitty's images and sixels. A golden game is typed key by key; the counters give the
 // bytes written for the name prompt, a letter typed, an arrow key in the line, the door
-// screen, and "2" and Enter typed there. Each run
+// screen, and "2" and Enter typed there; and 4 MB typed while the terminal is too small. Each run
 // plays once: the figures are byte counts. BIGDEAL_PROGRAM=path measures another build of the
 // program, for the figures from before a change.
 #include <benchmark/benchmark.h>
@@ -12,8 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/GoldenGames.h"
@@ -80,6 +84,45 @@ class PtyProgram {
         return bytesUntilQuiet();
     }
 
+    /// Writes the bytes, waiting while the terminal's input is full.
+    void feed(const std::string& bytes) const {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t written = ::write(master_, bytes.data() + at, bytes.size() - at);
+            if (written < 0 && errno != EINTR && errno != EAGAIN) {
+                return;
+            }
+            if (written <= 0) {
+                pollfd request{master_, POLLOUT, 0};
+                ::poll(&request, 1, 10);
+                continue;
+            }
+            at += static_cast<std::size_t>(written);
+        }
+    }
+
+    /// The program's resident memory in KiB.
+    long residentKiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmRSS:")) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return 0;
+    }
+
+    /// True when the program ends within a second.
+    bool endsSoon() const {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
   private:
     pid_t pid_ = -1;
     int master_ = -1;
@@ -131,6 +174,26 @@ void bytesPerThing(benchmark::State& state, std::vector<std::string> environment
         state.counters["enter"] = static_cast<double>(program.type("\r"));
     }
 }
+
+/// 4 MB typed while the terminal is too small (60 × 20): the time until the terminal has taken
+/// them all, how much the program's memory grew, and whether Ctrl+C then still ends it.
+void keysWhileTooSmall(benchmark::State& state) {
+    const std::string typed(4 << 20, 'x');
+    for (auto _ : state) {
+        const PtyProgram program({"TERM=xterm"}, "12:00:00.00", {20, 60, 600, 400});
+        program.bytesUntilQuiet();
+        const long before = program.residentKiB();
+        const auto start = std::chrono::steady_clock::now();
+        program.feed(typed);
+        state.counters["seconds"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        program.bytesUntilQuiet();
+        state.counters["growthKiB"] = static_cast<double>(program.residentKiB() - before);
+        program.feed("\x03");
+        state.counters["endsAtCtrlC"] = program.endsSoon() ? 1 : 0;
+    }
+}
+BENCHMARK(keysWhileTooSmall)->Iterations(1);
 
 BENCHMARK_CAPTURE(bytesPerThing, standard16, {"TERM=xterm"})->Iterations(1);
 BENCHMARK_CAPTURE(bytesPerThing, trueColour, {"TERM=xterm", "COLORTERM=truecolor"})->Iterations(1);
