@@ -8,6 +8,8 @@ namespace bigdeal {
 
 namespace {
 
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
 void appendCursorMove(std::string& out, int row, int column) {
     out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
@@ -207,6 +209,8 @@ std::string PixelPicture::patch(const PicturePlacement& placement, int top, int 
         out += kSixelsAtCursor;
         appendCursorMove(out, placement.top + top, placement.left + left);
         out += sixelImage({columns * cellWidth, rows * cellHeight, pixels, palette_, 0, 0});
+        // mlterm shows the cursor again under an image drawn at it.
+        out += kHideCursor;
         return out;
     }
     // The whole picture from the top left corner of the screen, which never scrolls: the
