@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
 #include "host/web/WebHost.h"
@@ -24,8 +25,8 @@ EM_JS(void, hostStarted, (bigdeal::web::WebHost * host), { bigdealPage.hostStart
 /// How a show ended, as the page reads it.
 enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2 };
 
-Outcome playShow(web::WebHost& host, const char* timeText) {
-    if (timeText != nullptr && *timeText != '\0') {
+Outcome playShow(web::WebHost& host, std::string_view timeText) {
+    if (!timeText.empty()) {
         const std::optional<TimeOfDay> time = parseTimeOfDay(timeText);
         if (!time) {
             return Outcome::BadTime;
@@ -55,13 +56,15 @@ Outcome playShow(web::WebHost& host, const char* timeText) {
 
 extern "C" {
 
-/// Plays one show in the page, the clock fixed at `timeText` (HH:MM:SS.cc) unless it is
-/// empty. Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time
-/// that cannot be read. While it plays, the page holds its host for the key calls below.
-EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText) {
+/// Plays one show in the page, the clock fixed at the `length` bytes of `timeText`
+/// (HH:MM:SS.cc) unless there are none; a NUL among them is part of the text, and a bad one.
+/// Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time that
+/// cannot be read. While it plays, the page holds its host for the key calls below.
+EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length) {
     web::WebHost host;
     hostStarted(&host);
-    const Outcome outcome = playShow(host, timeText);
+    const Outcome outcome =
+        playShow(host, std::string_view(timeText, static_cast<std::size_t>(length)));
     hostStarted(nullptr);
     return static_cast<int>(outcome);
 }
