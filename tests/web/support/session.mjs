@@ -15,7 +15,8 @@ export async function openPage(context, url, {initScript} = {}) {
         await page.addInitScript(initScript);
     }
     const cdp = await context.newCDPSession(page);
-    await page.goto(url);
+    // The page's own scripts may still load: untilReady waits for the show.
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, cdp, errors, press: (stroke) => press(cdp, stroke), close: () => page.close()};
 }
 
@@ -28,7 +29,7 @@ export async function openFirefoxPage(firefox, url, options = {}) {
     if (options.viewport) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
     }
-    await page.goto(url);
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
 }
 
