@@ -5,6 +5,8 @@
 #include <string_view>
 #include <thread>
 
+#include "console/ScanCodes.h"
+
 namespace bigdeal {
 
 namespace {
@@ -25,8 +27,8 @@ constexpr std::string_view kEndNote =
     "CKEN";
 
 /// Ctrl+C and Ctrl+Break, which break off a game, end a replay that is watched.
-bool endsReplay(std::string_view keyText) {
-    return keyText == "\x03" || keyText == std::string_view("\0\0", 2);
+bool endsReplay(std::string_view key) {
+    return key == "\x03" || key == keyText(ScanCode::Break);
 }
 
 }  // namespace

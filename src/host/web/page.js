@@ -293,7 +293,8 @@ var bigdealPage = (function () {
     function pageCommand(event, modifiers) {
         const plain = (modifiers & (shiftBit | ctrlBit | altBit)) === 0;
         const toggle = plain && event.key === 'F11' || (modifiers & altBit) !== 0 && event.key === 'Enter';
-        const shot = event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5';
+        const shot = event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5' ||
+            plain && event.key === 'F12';
         const toButtons = plain && event.key === 'F10';
         if (!toggle && !shot && !toButtons) {
             return false;
