@@ -35,9 +35,9 @@ install_missing() {
 }
 
 # The web page: Debian's emscripten (no SDL or libpng ports needed) and, for its tests,
-# Chromium and Node with the browser tests' locked packages.
+# Chromium, Firefox ESR and Node with the browser tests' locked packages.
 web_packages=(cmake python3 emscripten)
-browser_test_packages=(chromium)
+browser_test_packages=(chromium firefox-esr)
 
 build_web() {
     install_missing "${web_packages[@]}"
