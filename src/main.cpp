@@ -16,6 +16,7 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/replay/FixedClockHost.h"
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
 #if BIGDEAL_WITH_TERMINAL
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
     std::optional<ReplayFile> replay = openReplayFiles(options);
     std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
-        host->fixClock(*options.time);
+        host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }
     host = wrapHost(std::move(host), options, std::move(replay));
     Console console{*host};

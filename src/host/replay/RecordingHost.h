@@ -25,12 +25,16 @@ class RecordingHost : public ForwardingHost {
     void present(const Frame& frame) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
+    /// The show reads the clock once, later than the header was written; the record must hold
+    /// what it reads.
+    TimeOfDay clock() const override { return time_; }
 
   private:
     /// Writes the key down before the console sees it.
     KeyInput taken(KeyInput key);
 
     RecordFile file_;
+    TimeOfDay time_;
 };
 
 }  // namespace bigdeal

@@ -69,8 +69,8 @@ class TerminalHost : public Host {
         if (protocol != GraphicsProtocol::None) {
             pixels_.emplace(protocol);
         }
-        if (protocol == GraphicsProtocol::Sixel && !answers.sixelsFromCorner) {
-            session_->setRestoring(kSixelsScrolling);
+        if (protocol == GraphicsProtocol::Sixel) {
+            session_->setRestoring(answers.sixelsFromCorner ? kSixelsFromCorner : kSixelsAtCursor);
         }
     }
 
