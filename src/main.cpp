@@ -250,6 +250,17 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
     return host;
 }
 
+/// Ends the program by the signal, as if its default action had struck while the game ran.
+[[noreturn]] void endBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +287,9 @@ int main(int argc, char** argv) {
         return end.exitStatus;
     } catch (const HostError& error) {
         host->restore();
+        if (error.endingSignal() != 0) {
+            endBySignal(error.endingSignal());
+        }
         fail(error.exitStatus(), error.what());
     } catch (const std::exception& error) {
         host->restore();

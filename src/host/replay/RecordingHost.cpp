@@ -10,6 +10,13 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
                              const ReplayHeader& header)
     : ForwardingHost(std::move(inner)), file_(std::move(file)), time_(header.time) {}
 
+void RecordingHost::present(const Frame& frame) {
+    if (frame.wait == WaitKind::End) {
+        file_.checkInPlace();
+    }
+    inner().present(frame);
+}
+
 KeyInput RecordingHost::pollKey() {
     KeyInput key = inner().pollKey();
     if (key.kind == KeyInput::Kind::None) {

@@ -21,6 +21,8 @@ class RecordingHost : public ForwardingHost {
     /// Records into `file`, whose header is `header`; the clock reads the header's time.
     RecordingHost(std::unique_ptr<Host> inner, RecordFile file, const ReplayHeader& header);
 
+    /// At the end, throws RecordError when the record is no longer at its name.
+    void present(const Frame& frame) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
     /// The show reads the clock once, later than the header was written; the record must hold
