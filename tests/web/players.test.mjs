@@ -7,6 +7,7 @@ import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 import {nativeScreens} from './support/dumps.mjs';
 import {characterStroke, enter, strokesOf} from './support/keys.mjs';
+import {viewports} from './support/viewports.mjs';
 import {assertPictureShows, browsers, canvasPicture, pageState, screenBox, screenIndices,
         untilReady} from './support/session.mjs';
 
@@ -15,20 +16,6 @@ const f10 = {key: 'F10', code: 'F10', keyCode: 121, modifiers: 0};
 const tab = {key: 'Tab', code: 'Tab', keyCode: 9, modifiers: 0};
 const escape = {key: 'Escape', code: 'Escape', keyCode: 27, modifiers: 0};
 const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
-
-/// The page sizes that players have most: phones (Chromium's profiles of them) and desktop
-/// browser windows, with the device pixels per CSS pixel.
-const viewports = [
-    ['Pixel 7 portrait', {viewport: {width: 412, height: 839}, deviceScaleFactor: 2.625}],
-    ['Pixel 7 landscape', {viewport: {width: 863, height: 360}, deviceScaleFactor: 2.625}],
-    ['iPhone 13 portrait', {viewport: {width: 390, height: 664}, deviceScaleFactor: 3}],
-    ['iPhone 13 landscape', {viewport: {width: 750, height: 342}, deviceScaleFactor: 3}],
-    ['1920 × 955', {viewport: {width: 1920, height: 955}, deviceScaleFactor: 1}],
-    ['1536 × 764 at 125 %', {viewport: {width: 1536, height: 764}, deviceScaleFactor: 1.25}],
-    ['1366 × 657', {viewport: {width: 1366, height: 657}, deviceScaleFactor: 1}],
-    ['2560 × 1315', {viewport: {width: 2560, height: 1315}, deviceScaleFactor: 1}],
-    ['1280 × 1024', {viewport: {width: 1280, height: 1024}, deviceScaleFactor: 1}],
-];
 
 /// The page's canvas and picture as colour bytes: {screen, picture}, each {width, height, rgba}.
 async function bothCanvases(page) {
