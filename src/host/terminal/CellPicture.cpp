@@ -1,6 +1,9 @@
 #include "host/terminal/CellPicture.h"
 
 #include <cstddef>
+#include <utility>
+
+#include "host/terminal/BlockGlyphs.h"
 
 namespace bigdeal {
 
@@ -93,6 +96,14 @@ CellPicture pictureOf(const Frame& frame, BlockSymbols& blocks) {
                 picture.cells[index] = {block.character, frame.palette[block.foreground & 15u],
                                         frame.palette[block.background & 15u]};
             }
+        }
+    }
+    // A text cell of the upper half block, as the show draws boxes with, in the form that
+    // leaves no line above it in TrueType fonts.
+    for (TerminalCell& cell : picture.cells) {
+        if (const auto complement = bottomComplementOf(cell.character)) {
+            cell.character = *complement;
+            std::swap(cell.foreground, cell.background);
         }
     }
     const EditCursor& cursor = frame.editCursor;
