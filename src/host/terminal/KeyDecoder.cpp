@@ -427,12 +427,12 @@ void TerminalKeyDecoder::decode(bool quiet) {
         }
         if (reply.kind == ReplyReader::Outcome::Kind::Consumed) {
             at += reply.consumed;
-            if (reply.consumed > 0) {
-                continue;
-            }
-            if (replies_.insideString()) {
+            // Nothing taken: a string waits for the rest of its terminator, or it ended where
+            // a sequence begins, which is read anew.
+            if (reply.consumed == 0 && replies_.insideString()) {
                 break;
             }
+            continue;
         }
         const Step step = decodeStep(rest, quiet);
         if (!step.complete) {
