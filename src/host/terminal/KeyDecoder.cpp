@@ -427,11 +427,11 @@ void TerminalKeyDecoder::decode(bool quiet) {
         }
         if (reply.kind == ReplyReader::Outcome::Kind::Consumed) {
             at += reply.consumed;
-            // Nothing taken: a string waits for the rest of its terminator, or it ended where
-            // a sequence begins, which is read anew.
             if (reply.consumed == 0 && replies_.insideString()) {
                 break;
             }
+            // A string cut short by a sequence leaves that sequence to be read anew, as a
+            // reply first, so that it reads the same however the terminal's reads split it.
             continue;
         }
         const Step step = decodeStep(rest, quiet);
