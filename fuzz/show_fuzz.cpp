@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view keys{reinterpret_cast<const char*>(data + 5), size - 5};
     LookingHost host{keys, data[4]};
-    host.fixClock({data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100});
+    host.time = {data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100};
     bigdeal::Console console{host};
     bigdeal::ShowState state;
     try {

@@ -10,8 +10,11 @@ const types = {
     '.svg': 'image/svg+xml',
 };
 
-/// Serves `folder`; resolves to {url, close}.
+/// Serves `folder`; resolves to {url, close, hold(name)}. `hold('bigdeal.wasm')` keeps the
+/// answers for that file back until the function it returns is called, as a slow network
+/// would.
 export async function serveFolder(folder) {
+    const held = new Map();
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
@@ -19,6 +22,7 @@ export async function serveFolder(folder) {
             response.writeHead(403).end();
             return;
         }
+        await held.get(path.slice(1))?.promise;
         try {
             const body = await readFile(file);
             response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
@@ -31,6 +35,20 @@ export async function serveFolder(folder) {
     const {port} = server.address();
     return {
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        hold: (name) => {
+            let release;
+            const promise = new Promise((resolve) => {
+                release = resolve;
+            });
+            held.set(name, {promise});
+            return () => {
+                held.delete(name);
+                release();
+            };
+        },
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
     };
 }
