@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/PngWriter.h"
+#include "files/PalettePngFile.h"
 #include "support/PngFiles.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"

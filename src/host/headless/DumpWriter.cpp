@@ -14,7 +14,7 @@
 
 #include "console/Cp437.h"
 #include "files/AtomicFile.h"
-#include "files/PngWriter.h"
+#include "files/PalettePngFile.h"
 
 namespace bigdeal {
 
