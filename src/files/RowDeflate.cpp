@@ -144,7 +144,16 @@ std::uint32_t adler32(std::span<const unsigned char> bytes) {
     constexpr std::uint32_t modulus = 65521;
     // Sums over a group at once, which the compiler does in vector registers: a group's bytes
     // add to the low sum, and to the high sum each as often as sums follow it in the group.
-    constexpr std::size_t group = 32;
+    // Sixteen bytes keep both sums within 16 bits, the lanes that plain SSE2 multiplies; the
+    // weights come from a table, which keeps the loop one that the compiler vectorizes.
+    constexpr std::size_t group = 16;
+    constexpr std::array<std::uint16_t, group> weights = [] {
+        std::array<std::uint16_t, group> table{};
+        for (std::size_t i = 0; i < group; ++i) {
+            table[i] = static_cast<std::uint16_t>(group - i);
+        }
+        return table;
+    }();
     // Groups between reductions: the most whose sums cannot overflow.
     constexpr std::size_t groupsPerBlock = 5552 / group;
     std::uint32_t low = 1;
@@ -153,11 +162,11 @@ std::uint32_t adler32(std::span<const unsigned char> bytes) {
     std::size_t left = bytes.size();
     while (left >= group) {
         for (std::size_t groups = std::min(groupsPerBlock, left / group); groups > 0; --groups) {
-            std::uint32_t sum = 0;
-            std::uint32_t weighted = 0;
+            std::uint16_t sum = 0;
+            std::uint16_t weighted = 0;
             for (std::size_t i = 0; i < group; ++i) {
-                sum += next[i];
-                weighted += static_cast<std::uint32_t>(group - i) * next[i];
+                sum = static_cast<std::uint16_t>(sum + next[i]);
+                weighted = static_cast<std::uint16_t>(weighted + weights[i] * next[i]);
             }
             high += static_cast<std::uint32_t>(group) * low + weighted;
             low += sum;
