@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "files/RowDeflate.h"
 
@@ -99,12 +99,15 @@ void encodePalettePng(int width, int height, std::span<const std::uint8_t> colou
     const auto rows = static_cast<std::size_t>(height);
     // Each row after its filter byte, 0: none.
     const std::size_t rowBytes = 1 + (twoPerByte ? (columns + 1) / 2 : columns);
+    // Kept from one picture to the next, a dumped game makes one at every wait: a buffer
+    // made anew each time goes back to the system and its pages are faulted in again.
+    static thread_local std::vector<unsigned char> stored;
     const std::size_t storedBytes = rowBytes * rows;
-    const auto stored = std::make_unique_for_overwrite<unsigned char[]>(storedBytes);
+    stored.resize(storedBytes);
     for (std::size_t y = 0; y < rows; ++y) {
         stored[y * rowBytes] = 0;
         storeRow(colourNumbers.data() + y * columns, columns, twoPerByte,
-                 stored.get() + y * rowBytes + 1);
+                 stored.data() + y * rowBytes + 1);
     }
 
     png.clear();
@@ -121,7 +124,7 @@ void encodePalettePng(int width, int height, std::span<const std::uint8_t> colou
     png.append(reinterpret_cast<const char*>(paletteRgb.data()), colours * 3);
     endChunk(png, palette);
     const std::size_t data = beginChunk(png, "IDAT");
-    appendRowDeflated({stored.get(), storedBytes}, rowBytes, png);
+    appendRowDeflated({stored.data(), storedBytes}, rowBytes, png);
     endChunk(png, data);
     endChunk(png, beginChunk(png, "IEND"));
 }
