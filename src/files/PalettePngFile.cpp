@@ -10,7 +10,7 @@ bool writePalettePng(const OpenFolder& folder, const std::string& name, int widt
                      std::span<const std::uint8_t> paletteRgb, std::string& error) {
     std::string png;
     encodePalettePng(width, height, colourNumbers, paletteRgb, png);
-    return writeFileAtomically(folder, name, png, error);
+    return writeNewFileAtomically(folder, name, png, error);
 }
 
 }  // namespace bigdeal
