@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/replay/RecordSink.h"
+
 namespace bigdeal {
 
 /// The record could not be written on; the program ends with exit status 2.
@@ -17,7 +19,7 @@ struct RecordError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class RecordFile {
+class RecordFile : public RecordSink {
   public:
     /// True when a record can be made at `path`: it names a file, nothing but a file or a link
     /// stands there, and its folder takes new files (a file is made there and removed again).
@@ -31,10 +33,10 @@ class RecordFile {
 
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
-    ~RecordFile();
+    ~RecordFile() override;
 
-    /// Writes the bytes behind those already written. Throws RecordError when it cannot.
-    void append(std::string_view bytes);
+    /// Throws RecordError when it cannot write.
+    void append(std::string_view bytes) override;
 
   private:
     RecordFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}

@@ -6,9 +6,9 @@ ReplayHeader RecordingHost::headerFor(const Host& host) {
     return {host.clock(), host.isInteractive()};
 }
 
-RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> record,
                              const ReplayHeader& header)
-    : ForwardingHost(std::move(inner)), file_(std::move(file)) {
+    : ForwardingHost(std::move(inner)), record_(std::move(record)) {
     // The show reads the clock once, later; the record must hold what it will read.
     fixClock(header.time);
 }
@@ -16,7 +16,7 @@ RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
 KeyInput RecordingHost::pollKey() {
     KeyInput key = inner().pollKey();
     if (key.kind == KeyInput::Kind::None) {
-        file_.append(emptyQueueMark());
+        record_->append(emptyQueueMark());
     }
     return taken(std::move(key));
 }
@@ -27,7 +27,7 @@ KeyInput RecordingHost::waitKey() {
 
 KeyInput RecordingHost::taken(KeyInput key) {
     if (key.kind == KeyInput::Kind::Key) {
-        file_.append(encodeKey(key.text));
+        record_->append(encodeKey(key.text));
     }
     return key;
 }

@@ -115,6 +115,23 @@ HeaderReading readHeader(std::string_view bytes, bool wholeFile) {
     return reading;
 }
 
+std::string refusalReason(const HeaderReading& reading) {
+    switch (reading.status) {
+        case HeaderReading::Status::NotAReplay:
+            return "it is not a bigdeal replay";
+        case HeaderReading::Status::UnknownVersion:
+            return "it is a replay of version " + reading.detail +
+                   ", and this bigdeal plays version " + std::to_string(kReplayVersion) + " only";
+        case HeaderReading::Status::CutShort:
+            return "its header is cut short";
+        case HeaderReading::Status::BadLine:
+            return "its header's " + reading.detail;
+        case HeaderReading::Status::Complete:
+            break;
+    }
+    return {};
+}
+
 std::string encodeKey(std::string_view keyText) {
     if (keyText == "\r") {
         return "\n";

@@ -12,7 +12,9 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "console/ProgramEnd.h"
+#include "host/replay/RecordFile.h"
 #include "host/replay/RecordingHost.h"
+#include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayHost.h"
 #include "support/FakeHost.h"
 #include "support/Keys.h"
@@ -118,7 +120,8 @@ class RecordAndReplay : public ::testing::Test {
         std::string error;
         auto file = RecordFile::create(path, formatHeader(header), error);
         EXPECT_TRUE(file) << error;
-        recorder = std::make_unique<RecordingHost>(std::move(player), std::move(*file), header);
+        recorder = std::make_unique<RecordingHost>(
+            std::move(player), std::make_unique<RecordFile>(std::move(*file)), header);
         Console console{*recorder};
         return typeName(console);
     }
@@ -130,7 +133,8 @@ class RecordAndReplay : public ::testing::Test {
         EXPECT_TRUE(file) << error;
         auto shown = std::make_unique<FakeHost>();
         replayed = shown.get();
-        replayer = std::make_unique<ReplayHost>(std::move(shown), std::move(*file));
+        replayer = std::make_unique<ReplayHost>(std::move(shown),
+                                                std::make_unique<ReplayFile>(std::move(*file)));
         Console console{*replayer};
         return typeName(console);
     }
@@ -210,8 +214,8 @@ class WatchedReplay : public RecordAndReplay {
         EXPECT_TRUE(file) << error;
         auto viewer = std::make_unique<FakeHost>(std::move(viewerKeys), true);
         Watched watched{viewer.get(), nullptr};
-        watched.host =
-            std::make_unique<ReplayHost>(std::move(viewer), std::move(*file), &glyphRows);
+        watched.host = std::make_unique<ReplayHost>(
+            std::move(viewer), std::make_unique<ReplayFile>(std::move(*file)), &glyphRows);
         return watched;
     }
 };
