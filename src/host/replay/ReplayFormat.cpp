@@ -23,7 +23,8 @@ constexpr std::string_view kLineFeedKey{"\0\xfe", 2};
 constexpr std::string_view kNoSuchKey{"\0\xfd", 2};
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 /// True when the bytes could be the start of a first line that was cut off.
