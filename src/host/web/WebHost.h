@@ -29,7 +29,9 @@ class WebHost : public Host {
     bool isInteractive() const override { return true; }
     /// Sleeps without blocking the page, which keeps drawing and taking events meanwhile.
     void pause(std::chrono::milliseconds duration) override;
-    void restore() override;
+    void restore() override { endInput(); }
+    /// From now on the show finds its input over, as at the end of a script.
+    void endInput();
 
     /// A key press from the page; true when it gave the show a key text, so that the page
     /// keeps the browser from acting on it too.

@@ -289,12 +289,23 @@ var bigdealPage = (function () {
         }
     }
 
+    let replayMemory = 0;  // the replay that plays, in the show's memory
+    let next = null;  // what finished() starts instead of saying that the show is over
+
     function finished(outcome) {
         host = 0;
         wake = null;
         state.idle = false;
         state.ended = true;
-        if (outcome === 2) {
+        _free(replayMemory);
+        replayMemory = 0;
+        if (next) {
+            const start = next;
+            next = null;
+            start();
+        } else if (outcome === 3) {
+            say('The replay cannot be played.', false);
+        } else if (outcome === 2) {
             const time = new URLSearchParams(location.search).get('time');
             say(`The address asks for the time "${time}", which is not a time of day as ` +
                 'HH:MM:SS.cc (for example ?time=20:15:00.00).', false);
@@ -305,13 +316,31 @@ var bigdealPage = (function () {
         }
     }
 
-    function play() {
+    /// Starts a show, or the replay in `replay` (bytes) when it is given.
+    function play(replay) {
         notice.hidden = true;
         layout();
-        Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false});
+        Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
+                              replay: Boolean(replay)});
         input.focus();
         const time = new URLSearchParams(location.search).get('time') || '';
-        ccall('bigdeal_play', 'number', ['string'], [time], {async: true}).then(finished);
+        if (replay) {
+            replayMemory = _malloc(Math.max(replay.length, 1));
+            HEAPU8.set(replay, replayMemory);
+        }
+        ccall('bigdeal_play', 'number', ['string', 'number', 'number'],
+              [time, replayMemory, replay ? replay.length : 0], {async: true}).then(finished);
+    }
+
+    /// Ends the show that plays, if one does, then calls `start`.
+    function stopThen(start) {
+        if (!host) {
+            start();
+            return;
+        }
+        next = start;
+        _bigdeal_stop(host);
+        wakeShow();
     }
 
     window.addEventListener('keydown', onKeyDown);
@@ -323,11 +352,11 @@ var bigdealPage = (function () {
     stage.addEventListener('pointerup', () => input.focus());
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
     document.getElementById('screenshot').addEventListener('click', saveScreenshot);
-    again.addEventListener('click', play);
+    again.addEventListener('click', () => play());
     clearInput();
     layout();
 
-    Module.onRuntimeInitialized = play;
+    Module.onRuntimeInitialized = () => play();
     Module.onAbort = (reason) => {
         host = 0;
         say(`The show could not go on (${reason}).`, false);
@@ -336,6 +365,9 @@ var bigdealPage = (function () {
     return {
         showPicture,
         bell,
+        play,
+        stopThen,
+        say,
         hostStarted(pointer) {
             host = pointer;
         },

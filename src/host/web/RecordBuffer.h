@@ -1,0 +1,23 @@
+// The record of the game that the page plays, kept in memory for the page to download.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/replay/RecordSink.h"
+
+namespace bigdeal::web {
+
+class RecordBuffer : public RecordSink {
+  public:
+    /// Writes into `bytes`, which outlives the show so that its record can be saved after the
+    /// end.
+    explicit RecordBuffer(std::string& bytes) : bytes_(bytes) {}
+
+    void append(std::string_view bytes) override { bytes_.append(bytes); }
+
+  private:
+    std::string& bytes_;
+};
+
+}  // namespace bigdeal::web
