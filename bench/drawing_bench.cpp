@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "NullHost.h"
 #include "console/Console.h"
 #include "console/Numbers.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -40,7 +40,7 @@ BENCHMARK(screenMemset)->Arg(9)->Arg(8);
 /// Turns the whole screen from one colour to the other with a fill whose border is the paint
 /// colour: every pass is a full-screen fill.
 void fullScreenFill(benchmark::State& state) {
-    bench::NullHost host;
+    support::ScriptedHost host;
     Console console{host};
     const auto mode = static_cast<int>(state.range(0));
     console.selectMode(mode);
@@ -67,7 +67,7 @@ struct Door {
 /// The doors of the final: white screen, three doors of 16 slats each and their signs; the
 /// labels are left out, they are text.
 void doorScreen(benchmark::State& state) {
-    bench::NullHost host;
+    support::ScriptedHost host;
     Console console{host};
     const Door doors[] = {
         {30, 4, at(31, 51), 12, at(21, 21)},
@@ -140,7 +140,7 @@ void doorScreenFromRectangles(benchmark::State& state) {
     };
     paint();
     // The floor must draw what the console draws, or the comparison means nothing.
-    bench::NullHost host;
+    support::ScriptedHost host;
     Console console{host};
     console.selectMode(8);
     console.floodFill(at(1, 1), 15);

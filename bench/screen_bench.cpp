@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "NullHost.h"
 #include "console/Console.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 
 using bigdeal::Console;
-using bigdeal::bench::NullHost;
+using bigdeal::support::ScriptedHost;
 
 void scrollMode9(benchmark::State& state) {
-    NullHost host;
+    ScriptedHost host;
     Console console{host};
     console.selectMode(9);
     for (auto _ : state) {
@@ -38,7 +38,7 @@ void memmoveOfScroll(benchmark::State& state) {
 BENCHMARK(memmoveOfScroll);
 
 void printFullScreenMode9(benchmark::State& state) {
-    NullHost host;
+    ScriptedHost host;
     Console console{host};
     console.selectMode(9);
     const bigdeal::Text line(80, 'W');

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "keys/ScriptKeys.h"
 #include "show/Show.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -19,51 +19,27 @@ namespace {
 std::vector<std::string> gameKeys() {
     std::ifstream in(BIGDEAL_TEST_DIR "/golden/games/cash-refused-J/keys", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ScriptKeyDecoder decoder;
-    decoder.feed(bytes);
-    decoder.finish();
-    std::vector<std::string> keys;
-    while (decoder.hasKey()) {
-        keys.push_back(decoder.takeKey());
-    }
-    return keys;
+    return support::scriptKeys(bytes);
 }
 
 constexpr TimeOfDay kGameTime{20, 15, 0, 0};
 
 /// Plays the keys of a list and looks at no frame but its size.
-class ScriptedHost : public Host {
+class SizingHost : public support::ScriptedHost {
   public:
-    explicit ScriptedHost(const std::vector<std::string>& keys) : keys_(keys) {}
+    using ScriptedHost::ScriptedHost;
 
     void present(const Frame& frame) override { screenSizes.push_back(frame.pixels.size()); }
     bool wantsEditFrames() const override { return false; }
     bool wantsCellReadings() const override { return false; }
-    KeyInput pollKey() override { return next(); }
-    KeyInput waitKey() override { return next(); }
-    void discardTypedAhead() override { position_ = keys_.size(); }
-    void bell() override {}
-    bool isInteractive() const override { return false; }
-    void restore() override {}
 
     /// The pixel count of every presented screen, in order.
     std::vector<std::size_t> screenSizes;
-
-  private:
-    KeyInput next() {
-        if (position_ == keys_.size()) {
-            return {KeyInput::Kind::End, {}};
-        }
-        return {KeyInput::Kind::Key, keys_[position_++]};
-    }
-
-    const std::vector<std::string>& keys_;
-    std::size_t position_ = 0;
 };
 
 /// Plays the game to its end and returns the sizes of the screens it presented.
 std::vector<std::size_t> playGame(const std::vector<std::string>& keys) {
-    ScriptedHost host{keys};
+    SizingHost host{keys};
     host.fixClock(kGameTime);
     Console console{host};
     ShowState state;

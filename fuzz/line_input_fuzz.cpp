@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/Require.h"
-#include "common/ScriptedHost.h"
 #include "console/Console.h"
 #include "console/ItemReader.h"
 #include "console/LineEditor.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ using bigdeal::ItemFault;
 using bigdeal::fuzzing::require;
 
 /// Nothing here looks at the screen: no frames while a line is edited, and no text grid.
-class BlindHost : public bigdeal::fuzzing::ScriptedHost {
+class BlindHost : public bigdeal::support::ScriptedHost {
   public:
     using ScriptedHost::ScriptedHost;
+    void present(const bigdeal::Frame&) override {}
     bool wantsEditFrames() const override { return false; }
     bool wantsCellReadings() const override { return false; }
 };
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view keys{reinterpret_cast<const char*>(data + 3), size - 3};
     // The readers also take bytes that the editor never puts into a line.
     checkReading(keys, kinds);
-    BlindHost host{keys, (flags & 0x01) != 0};
+    BlindHost host{bigdeal::support::scriptKeys(keys)};
+    host.keysWaiting = (flags & 0x01) == 0;
     bigdeal::Console console{host};
     try {
         console.selectMode(kModes[(flags >> 1) & 3]);

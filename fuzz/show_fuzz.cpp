@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "common/Require.h"
-#include "common/ScriptedHost.h"
 #include "console/Console.h"
 #include "host/headless/DumpWriter.h"
 #include "host/terminal/BlockSymbols.h"
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/ScreenPainter.h"
 #include "show/Show.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 
@@ -42,13 +42,15 @@ constexpr std::array<bigdeal::TerminalSize, 4> kTerminalSizes = {{
 }};
 
 /// Looks at every frame as the headless host's dumps and the terminal host's painting do.
-class LookingHost : public bigdeal::fuzzing::ScriptedHost {
+class LookingHost : public bigdeal::support::ScriptedHost {
   public:
     LookingHost(std::string_view keys, std::uint8_t flags)
-        : ScriptedHost(keys, (flags & 1) != 0),
+        : ScriptedHost(bigdeal::support::scriptKeys(keys)),
           painter_(kColourDepths[((flags >> 1) & 3u) % kColourDepths.size()]),
           terminalSize_(kTerminalSizes[(flags >> 3) & 3]),
-          wantsEditFrames_((flags & 32) != 0) {}
+          wantsEditFrames_((flags & 32) != 0) {
+        keysWaiting = (flags & 1) == 0;
+    }
 
     bool wantsEditFrames() const override { return wantsEditFrames_; }
 

@@ -7,7 +7,8 @@
 
 namespace bigdeal {
 
-void openClosedStandardDescriptors() {
+bool openClosedStandardDescriptors() {
+    bool outputClosed = false;
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
@@ -18,7 +19,9 @@ void openClosedStandardDescriptors() {
             // Nothing can be reported where standard error may be missing.
             ::_exit(1);
         }
+        outputClosed = outputClosed || fd == STDOUT_FILENO;
     }
+    return outputClosed;
 }
 
 }  // namespace bigdeal

@@ -6,7 +6,7 @@ namespace bigdeal {
 
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. Called first thing in
 /// main, before anything opens a file; ends the program with status 1 when /dev/null cannot be
-/// opened.
-void openClosedStandardDescriptors();
+/// opened. True when standard output was closed: what is written to it is then lost.
+bool openClosedStandardDescriptors();
 
 }  // namespace bigdeal

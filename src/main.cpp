@@ -66,10 +66,11 @@ struct Options {
 }
 
 /// Prints the text on standard output and exits; a text that could not be written all (a full
-/// disk, a closed pipe) is reported and the status is 1, so that no script takes it as read.
-[[noreturn]] void printAndExit(const char* text) {
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        const int writeErrno = errno;
+/// disk, a closed pipe, standard output closed at start) is reported and the status is 1, so
+/// that no script takes it as read.
+[[noreturn]] void printAndExit(const char* text, bool outputClosed) {
+    if (outputClosed || std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        const int writeErrno = outputClosed ? EBADF : errno;
         std::fprintf(stderr, "bigdeal: cannot write to standard output: %s\n",
                      std::strerror(writeErrno));
         std::exit(1);
@@ -77,7 +78,8 @@ struct Options {
     std::exit(0);
 }
 
-Options parseOptions(int argc, char** argv) {
+/// The command line read; `outputClosed` tells that standard output was closed at start.
+Options parseOptions(int argc, char** argv, bool outputClosed) {
     Options options;
     auto chooseHost = [&options](HostChoice choice) {
         if (options.host != HostChoice::Automatic && options.host != choice) {
@@ -94,9 +96,9 @@ Options parseOptions(int argc, char** argv) {
             return argv[++i];
         };
         if (argument == "--help") {
-            printAndExit(kUsage);
+            printAndExit(kUsage, outputClosed);
         } else if (argument == "--version") {
-            printAndExit("bigdeal " BIGDEAL_VERSION "\n");
+            printAndExit("bigdeal " BIGDEAL_VERSION "\n", outputClosed);
         } else if (argument == "--window") {
             chooseHost(HostChoice::Window);
         } else if (argument == "--terminal") {
@@ -255,11 +257,11 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
-    openClosedStandardDescriptors();
+    const bool outputClosed = openClosedStandardDescriptors();
     // A file size limit makes a write of a dump or a screenshot fail with EFBIG, which is
     // reported like any other failed write, instead of killing the program with no word.
     std::signal(SIGXFSZ, SIG_IGN);
-    const Options options = parseOptions(argc, argv);
+    const Options options = parseOptions(argc, argv, outputClosed);
     std::optional<ReplayFile> replay = openReplayFiles(options);
     std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
@@ -276,15 +278,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", end.report.c_str());
         }
         return end.exitStatus;
-    } catch (const DumpError& error) {
+    } catch (const HostError& error) {
         host->restore();
-        fail(2, error.what());
-    } catch (const KeyReadError& error) {
-        host->restore();
-        fail(1, error.what());
-    } catch (const RecordError& error) {
-        host->restore();
-        fail(2, error.what());
+        fail(error.exitStatus(), error.what());
     } catch (const std::exception& error) {
         host->restore();
         fail(1, std::string("internal error: ") + error.what());

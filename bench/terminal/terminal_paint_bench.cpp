@@ -178,7 +178,7 @@ void doorScreenKittyPicture(benchmark::State& state) {
     for (auto _ : state) {
         PixelPicture picture(GraphicsProtocol::Kitty);
         picture.show(stored.frame());
-        const std::string out = picture.draw(placement, true);
+        const std::string out = picture.draw(placement, TextUnder{true, {}});
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }

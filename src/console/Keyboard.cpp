@@ -1,14 +1,8 @@
 // The key poll and the key-wait: the host's queue of key texts as the show reads it.
 #include "console/Console.h"
+#include "console/ScanCodes.h"
 
 namespace bigdeal {
-
-namespace {
-
-/// The key text of Ctrl+Break, which the poll never hands on.
-constexpr std::string_view kBreakKey{"\0\0", 2};
-
-}  // namespace
 
 Text Console::pollKey() {
     for (;;) {
@@ -19,7 +13,7 @@ Text Console::pollKey() {
             case KeyInput::Kind::None:
                 return {};
             case KeyInput::Kind::Key:
-                if (key.text != kBreakKey) {
+                if (key.text != keyText(ScanCode::Break)) {
                     return std::move(key.text);
                 }
                 break;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/ScanCodes.h"
+
 namespace bigdeal {
 
 namespace {
@@ -84,34 +86,40 @@ EditKey classifyCharacter(std::uint8_t code) {
     }
 }
 
-EditKey classifyScanCode(std::uint8_t scanCode) {
-    constexpr std::uint8_t kF1 = 59;
-    constexpr std::uint8_t kF10 = 68;
-    constexpr std::uint8_t kF11 = 133;
-    constexpr std::uint8_t kF12 = 134;
-    if ((scanCode >= kF1 && scanCode <= kF10) || scanCode == kF11 || scanCode == kF12) {
-        return EditKey::Nothing;
-    }
+EditKey classifyScanCode(ScanCode scanCode) {
     switch (scanCode) {
-        case 0:
+        case ScanCode::F1:
+        case ScanCode::F2:
+        case ScanCode::F3:
+        case ScanCode::F4:
+        case ScanCode::F5:
+        case ScanCode::F6:
+        case ScanCode::F7:
+        case ScanCode::F8:
+        case ScanCode::F9:
+        case ScanCode::F10:
+        case ScanCode::F11:
+        case ScanCode::F12:
+            return EditKey::Nothing;
+        case ScanCode::Break:
             return EditKey::Break;
-        case 71:
+        case ScanCode::Home:
             return EditKey::Home;
-        case 75:
+        case ScanCode::Left:
             return EditKey::Left;
-        case 77:
+        case ScanCode::Right:
             return EditKey::Right;
-        case 79:
+        case ScanCode::End:
             return EditKey::End;
-        case 82:
+        case ScanCode::Insert:
             return EditKey::Insert;
-        case 83:
+        case ScanCode::Delete:
             return EditKey::Delete;
-        case 115:
+        case ScanCode::CtrlLeft:
             return EditKey::WordLeft;
-        case 116:
+        case ScanCode::CtrlRight:
             return EditKey::WordRight;
-        case 117:
+        case ScanCode::CtrlEnd:
             return EditKey::DeleteToEnd;
         default:
             return EditKey::Beep;
@@ -125,7 +133,7 @@ EditKey classifyKey(std::string_view keyText) {
         return classifyCharacter(static_cast<std::uint8_t>(keyText[0]));
     }
     if (keyText.size() == 2 && keyText[0] == '\0') {
-        return classifyScanCode(static_cast<std::uint8_t>(keyText[1]));
+        return classifyScanCode(static_cast<ScanCode>(static_cast<std::uint8_t>(keyText[1])));
     }
     return EditKey::Beep;
 }

@@ -5,48 +5,39 @@
 #include <memory>
 
 #include "files/AtomicFile.h"
+#include "files/PalettePng.h"
 
 namespace bigdeal {
 
-namespace {
-
-// Encodes the image in memory, once, into room for the largest PNG it can make, then writes
-// the file in one go.
-bool writeImage(const std::filesystem::path& path, png_image& image,
-                std::span<const std::uint8_t> pixels, const void* colourMap, std::string& error) {
+// Full-colour pictures are screenshots and icons, one at a time: encoded in memory, once, into
+// room for the largest PNG they can make, then written in one go.
+bool writePng(const std::filesystem::path& path, int width, int height,
+              std::span<const std::uint8_t> rgb, std::string& error) {
+    png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    // Screens compress well anyway; speed matters more for dumps at every wait.
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
     image.flags = PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     const auto encoded = std::make_unique_for_overwrite<char[]>(size);
-    if (png_image_write_to_memory(&image, encoded.get(), &size, 0, pixels.data(), 0, colourMap) ==
-        0) {
+    if (png_image_write_to_memory(&image, encoded.get(), &size, 0, rgb.data(), 0, nullptr) == 0) {
         error = path.string() + ": " + image.message;
         return false;
     }
     return writeFileAtomically(path, std::string_view(encoded.get(), size), error);
 }
 
-}  // namespace
-
-bool writePng(const std::filesystem::path& path, int width, int height,
-              std::span<const std::uint8_t> rgb, std::string& error) {
-    png_image image{};
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    return writeImage(path, image, rgb, nullptr, error);
-}
-
 bool writePalettePng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> colourNumbers,
                      std::span<const std::uint8_t> paletteRgb, std::string& error) {
-    png_image image{};
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = static_cast<png_uint_32>(paletteRgb.size() / 3);
-    return writeImage(path, image, colourNumbers, paletteRgb.data(), error);
+    std::string png;
+    if (!encodePalettePng(width, height, colourNumbers, paletteRgb, screenCompression, png,
+                          error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    return writeFileAtomically(path, png, error);
 }
 
 }  // namespace bigdeal

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,37 @@ struct KeyInput {
     Kind kind = Kind::None;
     /// One byte, or the byte 0 and a PC scan code ("\0\0" is Ctrl+Break).
     std::string text;
+};
+
+/// What a host, or a host in front of it (a replay, a record), throws when the game cannot go
+/// on: the keys cannot be read (KeyReadError, status 1), a dump or the record cannot be written
+/// (DumpError, RecordError, status 2), a signal asks the program to end (EndingSignal). Nothing
+/// but main catches it: main restores the host, writes the message as one line on standard
+/// error and ends with the status, or by the signal.
+class HostError : public std::runtime_error {
+  public:
+    HostError(const std::string& message, int exitStatus)
+        : std::runtime_error(message), exitStatus_(exitStatus) {}
+
+    int exitStatus() const { return exitStatus_; }
+    /// The signal that ends the program, so that whoever started it sees how it ended; 0 when
+    /// it ends with the exit status.
+    int endingSignal() const { return endingSignal_; }
+
+  protected:
+    HostError(int endingSignal, int exitStatus)
+        : std::runtime_error(""), exitStatus_(exitStatus), endingSignal_(endingSignal) {}
+
+  private:
+    int exitStatus_;
+    int endingSignal_ = 0;
+};
+
+/// A signal to end (SIGTERM, SIGHUP) arrived while the host had the screen or the keyboard:
+/// once they are given back, the program ends by that signal. Its status, 128 + the signal's
+/// number, is what a shell reports for it.
+struct EndingSignal : HostError {
+    explicit EndingSignal(int signal) : HostError(signal, 128 + signal) {}
 };
 
 class Host {

@@ -4,15 +4,11 @@
 #include <optional>
 
 #include "console/Cp437.h"
+#include "console/ScanCodes.h"
 
 namespace bigdeal {
 
 namespace {
-
-/// The key text of a key without a character.
-std::string scanKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 /// The key text of a key with a character.
 std::string byteKey(int code) {
@@ -22,55 +18,64 @@ std::string byteKey(int code) {
 /// The scan codes of F1 to F12: alone, with Shift, with Ctrl, with Alt.
 struct FunctionKey {
     std::string_view name;
-    int plain;
-    int withShift;
-    int withCtrl;
-    int withAlt;
+    ScanCode plain;
+    ScanCode withShift;
+    ScanCode withCtrl;
+    ScanCode withAlt;
 };
 
 constexpr std::array<FunctionKey, 12> functionKeys{{
-    {"F1", 59, 84, 94, 104},
-    {"F2", 60, 85, 95, 105},
-    {"F3", 61, 86, 96, 106},
-    {"F4", 62, 87, 97, 107},
-    {"F5", 63, 88, 98, 108},
-    {"F6", 64, 89, 99, 109},
-    {"F7", 65, 90, 100, 110},
-    {"F8", 66, 91, 101, 111},
-    {"F9", 67, 92, 102, 112},
-    {"F10", 68, 93, 103, 113},
-    {"F11", 133, 135, 137, 139},
-    {"F12", 134, 136, 138, 140},
+    {"F1", ScanCode::F1, ScanCode::ShiftF1, ScanCode::CtrlF1, ScanCode::AltF1},
+    {"F2", ScanCode::F2, ScanCode::ShiftF2, ScanCode::CtrlF2, ScanCode::AltF2},
+    {"F3", ScanCode::F3, ScanCode::ShiftF3, ScanCode::CtrlF3, ScanCode::AltF3},
+    {"F4", ScanCode::F4, ScanCode::ShiftF4, ScanCode::CtrlF4, ScanCode::AltF4},
+    {"F5", ScanCode::F5, ScanCode::ShiftF5, ScanCode::CtrlF5, ScanCode::AltF5},
+    {"F6", ScanCode::F6, ScanCode::ShiftF6, ScanCode::CtrlF6, ScanCode::AltF6},
+    {"F7", ScanCode::F7, ScanCode::ShiftF7, ScanCode::CtrlF7, ScanCode::AltF7},
+    {"F8", ScanCode::F8, ScanCode::ShiftF8, ScanCode::CtrlF8, ScanCode::AltF8},
+    {"F9", ScanCode::F9, ScanCode::ShiftF9, ScanCode::CtrlF9, ScanCode::AltF9},
+    {"F10", ScanCode::F10, ScanCode::ShiftF10, ScanCode::CtrlF10, ScanCode::AltF10},
+    {"F11", ScanCode::F11, ScanCode::ShiftF11, ScanCode::CtrlF11, ScanCode::AltF11},
+    {"F12", ScanCode::F12, ScanCode::ShiftF12, ScanCode::CtrlF12, ScanCode::AltF12},
 }};
 
 /// A cursor-block key: its scan code alone and with Ctrl (Shift and Alt change nothing).
 struct NavigationKey {
     std::string_view name;
-    int plain;
-    int withCtrl;
+    ScanCode plain;
+    ScanCode withCtrl;
 };
 
 constexpr std::array<NavigationKey, 10> navigationKeys{{
-    {"Home", 71, 119},
-    {"ArrowUp", 72, 72},
-    {"PageUp", 73, 132},
-    {"ArrowLeft", 75, 115},
-    {"ArrowRight", 77, 116},
-    {"End", 79, 117},
-    {"ArrowDown", 80, 80},
-    {"PageDown", 81, 118},
-    {"Insert", 82, 82},
-    {"Delete", 83, 83},
+    {"Home", ScanCode::Home, ScanCode::CtrlHome},
+    {"ArrowUp", ScanCode::Up, ScanCode::Up},
+    {"PageUp", ScanCode::PageUp, ScanCode::CtrlPageUp},
+    {"ArrowLeft", ScanCode::Left, ScanCode::CtrlLeft},
+    {"ArrowRight", ScanCode::Right, ScanCode::CtrlRight},
+    {"End", ScanCode::End, ScanCode::CtrlEnd},
+    {"ArrowDown", ScanCode::Down, ScanCode::Down},
+    {"PageDown", ScanCode::PageDown, ScanCode::CtrlPageDown},
+    {"Insert", ScanCode::Insert, ScanCode::Insert},
+    {"Delete", ScanCode::Delete, ScanCode::Delete},
 }};
 
-/// The PC scan codes of the letter keys, a to z, for Alt+letter.
-constexpr std::array<int, 26> letterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+/// Alt with the letter keys, a to z.
+constexpr std::array<ScanCode, 26> altLetters{
+    ScanCode::AltA, ScanCode::AltB, ScanCode::AltC, ScanCode::AltD, ScanCode::AltE, ScanCode::AltF,
+    ScanCode::AltG, ScanCode::AltH, ScanCode::AltI, ScanCode::AltJ, ScanCode::AltK, ScanCode::AltL,
+    ScanCode::AltM, ScanCode::AltN, ScanCode::AltO, ScanCode::AltP, ScanCode::AltQ, ScanCode::AltR,
+    ScanCode::AltS, ScanCode::AltT, ScanCode::AltU, ScanCode::AltV, ScanCode::AltW, ScanCode::AltX,
+    ScanCode::AltY, ScanCode::AltZ};
+
+/// Alt with the digit keys, 0 to 9.
+constexpr std::array<ScanCode, 10> altDigits{
+    ScanCode::Alt0, ScanCode::Alt1, ScanCode::Alt2, ScanCode::Alt3, ScanCode::Alt4,
+    ScanCode::Alt5, ScanCode::Alt6, ScanCode::Alt7, ScanCode::Alt8, ScanCode::Alt9};
 
 std::optional<std::string> namedKeyText(std::string_view key, const KeyModifiers& m) {
     for (const FunctionKey& function : functionKeys) {
         if (function.name == key) {
-            return scanKey(m.alt     ? function.withAlt
+            return keyText(m.alt     ? function.withAlt
                            : m.ctrl  ? function.withCtrl
                            : m.shift ? function.withShift
                                      : function.plain);
@@ -78,7 +83,7 @@ std::optional<std::string> namedKeyText(std::string_view key, const KeyModifiers
     }
     for (const NavigationKey& navigation : navigationKeys) {
         if (navigation.name == key) {
-            return scanKey(m.ctrl ? navigation.withCtrl : navigation.plain);
+            return keyText(m.ctrl ? navigation.withCtrl : navigation.plain);
         }
     }
     if (key == "Enter") {
@@ -88,14 +93,14 @@ std::optional<std::string> namedKeyText(std::string_view key, const KeyModifiers
         return byteKey(m.ctrl ? 127 : 8);
     }
     if (key == "Tab") {
-        return m.shift ? scanKey(15) : byteKey(9);
+        return m.shift ? keyText(ScanCode::ShiftTab) : byteKey(9);
     }
     if (key == "Escape") {
         return byteKey(27);
     }
     // Ctrl+Break: browsers call the Pause key "Cancel" while Ctrl is held.
     if (key == "Cancel" || (m.ctrl && (key == "Pause" || key == "ScrollLock"))) {
-        return scanKey(0);
+        return keyText(ScanCode::Break);
     }
     return std::nullopt;
 }
@@ -106,27 +111,29 @@ std::string combinationText(char32_t character, const KeyModifiers& m) {
     if ((character >= U'a' && character <= U'z') || (character >= U'A' && character <= U'Z')) {
         const auto index = static_cast<std::size_t>(character | 0x20) - 'a';
         if (m.alt) {
-            return scanKey(letterScanCodes[index]);
+            return keyText(altLetters[index]);
         }
         return byteKey(static_cast<int>(index) + 1);
     }
     if (m.alt) {
-        if (character >= U'1' && character <= U'9') {
-            return scanKey(120 + static_cast<int>(character - U'1'));
+        if (character >= U'0' && character <= U'9') {
+            return keyText(altDigits[character - U'0']);
         }
         switch (character) {
-            case U'0':
-                return scanKey(129);
             case U'-':
-                return scanKey(130);
+                return keyText(ScanCode::AltMinus);
             case U'=':
-                return scanKey(131);
+                return keyText(ScanCode::AltEquals);
             default:
                 break;
         }
     }
     if (m.ctrl) {
         switch (character) {
+            case U'2':
+                // Ctrl+2 (Ctrl+@) types the byte 0, which the PC gives as a key without a
+                // character.
+                return keyText(ScanCode::CtrlTwo);
             case U'[':
                 return byteKey(27);
             case U'\\':

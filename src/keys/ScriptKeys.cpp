@@ -1,12 +1,16 @@
 #include "keys/ScriptKeys.h"
 
+#include <cstdint>
+
+#include "console/ScanCodes.h"
+
 namespace bigdeal {
 
 void ScriptKeyDecoder::feed(std::string_view bytes) {
     for (const char byte : bytes) {
         if (pendingZero_) {
             pendingZero_ = false;
-            keys_.push_back(std::string{'\0', byte});
+            keys_.push_back(keyText(static_cast<ScanCode>(static_cast<std::uint8_t>(byte))));
             continue;
         }
         const bool wasAfterReturn = afterReturn_;

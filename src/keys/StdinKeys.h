@@ -2,8 +2,6 @@
 // ScriptKeyDecoder says. Waiting blocks in poll(); nothing spins.
 #pragma once
 
-#include <stdexcept>
-
 #include "host/Host.h"
 #include "keys/ScriptKeys.h"
 
@@ -11,8 +9,8 @@ namespace bigdeal {
 
 /// The keys could not be read (not their end: a failure of the stream, such as a folder given
 /// as standard input). The program ends with a message and status 1.
-struct KeyReadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct KeyReadError : HostError {
+    explicit KeyReadError(const std::string& message) : HostError(message, 1) {}
 };
 
 class StdinKeys {

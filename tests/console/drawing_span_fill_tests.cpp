@@ -9,8 +9,8 @@
 
 #include "console/Console.h"
 #include "console/SpanFill.h"
-#include "support/FakeHost.h"
 #include "support/ReferenceFill.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -135,7 +135,7 @@ TEST(SpanFillTest, PaintsExactlyWhatAPixelByPixelFillPaints) {
 
 TEST(SpanFillTest, OnTheConsoleScreenPaintsWhatAPixelByPixelFillPaints) {
     Random random{7};
-    bigdeal::support::FakeHost host;
+    bigdeal::support::ScriptedHost host;
     Console console{host};
     console.selectMode(9);
     for (int picture = 0; picture < 12; ++picture) {

@@ -11,7 +11,7 @@
 
 #include "console/Console.h"
 #include "console/Numbers.h"
-#include "support/FakeHost.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -63,7 +63,7 @@ class DrawingTest : public ::testing::Test {
   protected:
     const Framebuffer& pixels() const { return console.display().pixels; }
 
-    bigdeal::support::FakeHost host;
+    bigdeal::support::ScriptedHost host;
     Console console{host};
 };
 
@@ -97,7 +97,7 @@ TEST_F(DrawingTest, AnOutlineFilledInItsOwnColourIsASolidRectangleAndNothingElse
     };
     for (const SolidBoxCase& box : cases) {
         SCOPED_TRACE(box.name);
-        bigdeal::support::FakeHost freshHost;
+        bigdeal::support::ScriptedHost freshHost;
         Console fresh{freshHost};
         fresh.clearScreen();
         fresh.selectMode(box.mode);
@@ -358,7 +358,7 @@ TEST(DrawingInStartupModeTest, IsAnIllegalFunctionCallThatEndsTheProgramWithStat
     };
     for (const StartupModeCase& call : cases) {
         SCOPED_TRACE(call.name);
-        bigdeal::support::FakeHost host;
+        bigdeal::support::ScriptedHost host;
         Console console{host};
         std::optional<ProgramEnd> end;
         try {

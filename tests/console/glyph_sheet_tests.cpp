@@ -18,7 +18,7 @@
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "files/PngWriter.h"
-#include "support/FakeHost.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -51,7 +51,7 @@ struct DrawnSheet {
 };
 
 DrawnSheet drawSheet(int mode, const char* title) {
-    support::FakeHost host;
+    support::ScriptedHost host;
     Console console(host);
     console.selectMode(mode);
     console.setCursor(1, 2);

@@ -7,17 +7,17 @@
 
 #include "console/Console.h"
 #include "console/LineEditor.h"
-#include "support/FakeHost.h"
 #include "support/Keys.h"
 #include "support/ScreenText.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::scan;
 using support::screenLines;
 using support::screenRow;
+using support::ScriptedHost;
 using support::typed;
 
 const std::string kLeft = scan(75);
@@ -63,7 +63,7 @@ class LineEditorTest : public ::testing::Test {
         return {frame.frame.editCursor.row, frame.frame.editCursor.column};
     }
 
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
 };
 
@@ -313,7 +313,7 @@ struct BreakCase {
 TEST_F(LineEditorTest, CtrlCAndCtrlBreakEndTheProgramWithUnterbrochen) {
     for (const BreakCase& c : {BreakCase{"Ctrl+C", "\x03"}, BreakCase{"Ctrl+Break", kCtrlBreak}}) {
         SCOPED_TRACE(c.name);
-        FakeHost breakHost{typed("abc") + Keys{kHome, c.key} + typed("left over")};
+        ScriptedHost breakHost{typed("abc") + Keys{kHome, c.key} + typed("left over")};
         Console breakConsole{breakHost};
         breakConsole.selectMode(9);
         breakConsole.setCursor(4, 1);
@@ -337,7 +337,7 @@ TEST_F(LineEditorTest, CtrlCAndCtrlBreakEndTheProgramWithUnterbrochen) {
 }
 
 TEST_F(LineEditorTest, ABreakAtAConsoleAsksForAKeyFirst) {
-    FakeHost person{typed("ab\x03"), true};
+    ScriptedHost person{typed("ab\x03"), true};
     Console watched{person};
     watched.selectMode(9);
     EXPECT_THROW(LineEditor{watched}.edit(), ProgramEnd);
@@ -378,7 +378,7 @@ TEST(KeyText, PC_ScanCodesAndBytesMapToEditingKeys) {
 
 class KeyWaitTest : public ::testing::Test {
   protected:
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
 };
 

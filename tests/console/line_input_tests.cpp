@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "support/FakeHost.h"
 #include "support/ScreenText.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::screenRow;
+using support::ScriptedHost;
 
 using Keys = std::vector<std::string>;
 
@@ -54,7 +54,7 @@ class LineInputTest : public ::testing::Test {
         return frames;
     }
 
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
 };
 
@@ -105,7 +105,7 @@ TEST_F(LineInputTest, ARefusedEntryLeavesTheLineAnEmptyRowTheMessagesAndThePromp
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        FakeHost refusing{line(c.typed) + line("7")};
+        ScriptedHost refusing{line(c.typed) + line("7")};
         Console refusingConsole{refusing};
         refusingConsole.selectMode(9);
         refusingConsole.setCursor(5, 10);
@@ -163,7 +163,7 @@ TEST_F(LineInputTest, ARefusedEntryChangesNoVariable) {
     EXPECT_EQ(name, "old");
     EXPECT_EQ(second, 43);
 
-    FakeHost again{line("5, Hans, 6")};
+    ScriptedHost again{line("5, Hans, 6")};
     Console other{again};
     other.selectMode(9);
     other.lineInput(request);

@@ -8,7 +8,7 @@
 #include "console/Console.h"
 #include "console/Numbers.h"
 #include "console/Random.h"
-#include "support/FakeHost.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -114,12 +114,12 @@ TEST(Numbers, ToInteger16RoundsHalfToEvenAndRaisesOverflowOutsideItsRange) {
     const std::pair<double, int> inRange[] = {
         {-32768.4, -32768}, {-32768.5, -32768}, {32766.5, 32766}, {32767.4, 32767}, {2.5, 2}};
     for (const auto& [value, expected] : inRange) {
-        support::FakeHost host;
+        support::ScriptedHost host;
         Console console{host};
         EXPECT_EQ(console.toInteger16(value), expected) << value;
     }
     for (const double value : {32767.5, -32769.0, 1e300, std::nan("")}) {
-        support::FakeHost host;
+        support::ScriptedHost host;
         Console console{host};
         try {
             console.toInteger16(value);

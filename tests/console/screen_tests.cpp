@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "console/Console.h"
-#include "support/FakeHost.h"
 #include "support/ScreenText.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::screenRow;
+using support::ScriptedHost;
 
 class ScreenTest : public ::testing::Test {
   protected:
@@ -26,7 +26,7 @@ class ScreenTest : public ::testing::Test {
         return {console.display().cursorRow, console.display().cursorColumn};
     }
 
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
 };
 
@@ -218,7 +218,7 @@ TEST_F(ScreenTest, BadArgumentsRaiseIllegalFunctionCall) {
     };
     const Case cases[] = {{1, 0, 1}, {1, 26, 1}, {1, 1, 0}, {1, 1, 41}, {8, 1, 81}, {9, 25, 81}};
     for (const Case& c : cases) {
-        FakeHost freshHost;
+        ScriptedHost freshHost;
         Console fresh{freshHost};
         fresh.selectMode(c.mode);
         try {
@@ -231,7 +231,7 @@ TEST_F(ScreenTest, BadArgumentsRaiseIllegalFunctionCall) {
         }
     }
     for (const int mode : {0, 3, 7, 10, 13}) {
-        FakeHost freshHost;
+        ScriptedHost freshHost;
         Console fresh{freshHost};
         EXPECT_THROW(fresh.selectMode(mode), ProgramEnd) << mode;
     }

@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlMinusIsUnderscore", "-", ctrl, byte(31)},
                       KeyCase{"CtrlUmlautGivesNothing", "ä", ctrl, ""},
                       KeyCase{"CtrlDigitGivesNothing", "1", ctrl, ""},
+                      // Ctrl+2 is Ctrl+@ (the byte 0 a terminal sends), a key without a
+                      // character on the PC.
+                      KeyCase{"CtrlTwoIsAKeyWithoutCharacter", "2", ctrl, scan(3)},
                       KeyCase{"AltQ", "q", alt, scan(16)}, KeyCase{"AltP", "p", alt, scan(25)},
                       KeyCase{"AltA", "a", alt, scan(30)}, KeyCase{"AltL", "l", alt, scan(38)},
                       KeyCase{"AltShiftZ", "Z", alt, scan(44)}, KeyCase{"AltM", "m", alt, scan(50)},

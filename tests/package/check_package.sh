@@ -41,8 +41,9 @@ lintian --fail-on error,warning --display-level '>=pedantic' --display-experimen
 echo "package check: lintian passed"
 mkdir "$work/contents"
 dpkg-deb -x "$deb" "$work/contents"
-module=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bigdeal/window.so
-for file in usr/games/bigdeal "$module" usr/share/applications/bigdeal.desktop \
+modules=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/bigdeal
+for file in usr/games/bigdeal "$modules/window.so" "$modules/terminal.so" \
+    usr/share/applications/bigdeal.desktop \
     usr/share/icons/hicolor/scalable/apps/bigdeal.svg \
     usr/share/icons/hicolor/48x48/apps/bigdeal.png \
     usr/share/icons/hicolor/256x256/apps/bigdeal.png \
@@ -119,6 +120,13 @@ fi
 grep -q 'no desktop display answers' "$work/window-error" ||
     fail "the installed bigdeal did not load its window module: $(cat "$work/window-error")"
 echo "package check: the installed bigdeal loads its window module"
+# Output into a pipe: the terminal module, once loaded, finds no terminal there and says so.
+if bigdeal --terminal </dev/null 2>"$work/terminal-error" | cat >/dev/null; then
+    fail "bigdeal --terminal without a terminal ended with status 0"
+fi
+grep -q 'standard output is not a terminal' "$work/terminal-error" ||
+    fail "the installed bigdeal did not load its terminal module: $(cat "$work/terminal-error")"
+echo "package check: the installed bigdeal loads its terminal module"
 man -w bigdeal | grep -qx '/usr/share/man/man6/bigdeal.6.gz' ||
     fail "man -w bigdeal does not find the manual page"
 desktop-file-validate /usr/share/applications/bigdeal.desktop

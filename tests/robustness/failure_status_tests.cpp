@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -63,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
                               "/dev/full",
                               "cannot write to standard output: No space left on device"}),
     [](const ::testing::TestParamInfo<Failure>& param) { return param.param.name; });
+
+TEST(FailureStatus, TextsForAClosedStandardOutputFailWithStatusOne) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        // As a shell starts it with ">&-".
+        const ProgramResult result = runProgram(
+            Launch{.program = "sh",
+                   .arguments = {"-c", "exec \"$0\" \"$1\" >&-", BIGDEAL_BINARY, option}},
+            "", runLimit());
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.standardError,
+                  "bigdeal: cannot write to standard output: Bad file descriptor\n");
+    }
+}
 
 }  // namespace
 }  // namespace bigdeal::support

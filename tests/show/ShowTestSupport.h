@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "support/FakeHost.h"
 #include "support/Keys.h"
+#include "support/ScreenText.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal::support {
 
@@ -31,7 +32,7 @@ inline std::string rowOf(const PresentedFrame& shown, int row) {
 }
 
 /// The screens presented for one kind of wait, in order.
-inline std::vector<const PresentedFrame*> framesOf(const FakeHost& host, WaitKind wait) {
+inline std::vector<const PresentedFrame*> framesOf(const ScriptedHost& host, WaitKind wait) {
     std::vector<const PresentedFrame*> frames;
     for (const PresentedFrame& shown : host.frames) {
         if (shown.frame.wait == wait) {

@@ -12,15 +12,15 @@ namespace bigdeal {
 namespace {
 
 using support::digitAt;
-using support::FakeHost;
 using support::framesOf;
 using support::rowOf;
+using support::ScriptedHost;
 using support::typed;
 
 TEST(PrizePlacement, PutsTheThreePrizesBehindThreeDifferentDoors) {
     for (int game = 0; game < 50; ++game) {
         SCOPED_TRACE(game);
-        FakeHost host;
+        ScriptedHost host;
         Console console{host};
         ShowState state;
         console.seedRandom(777.5 * game);
@@ -49,7 +49,7 @@ TEST(PrizePlacement, DrawsTriplesUntilNoneIs0AndAllDiffer) {
          {PlacementCase{0.0, 4, 1, 3, 2, 0xB4FE0C}, PlacementCase{5442.5, 3, 2, 1, 3, 0xC2836B},
           PlacementCase{7775.0, 1, 3, 2, 1, 0x6A5155}}) {
         SCOPED_TRACE(c.seed);
-        FakeHost host;
+        ScriptedHost host;
         Console console{host};
         ShowState state;
         console.seedRandom(c.seed);
@@ -67,7 +67,7 @@ TEST(FinalDoors, AsksAgainUntilBothFinalistsHoldDifferentDoors) {
         SCOPED_TRACE(game);
         // The first finalist names no door, then door 2; the second takes door 2 as well,
         // then names no door, then takes door 3.
-        FakeHost host{typed("0\r2\r2\r4\r-1\r3\r")};
+        ScriptedHost host{typed("0\r2\r2\r4\r-1\r3\r")};
         Console console{host};
         ShowState state;
         state.finalistName[1] = "Rosa";
@@ -95,7 +95,7 @@ TEST(FinalDoors, AsksAgainUntilBothFinalistsHoldDifferentDoors) {
 }
 
 TEST(FinalDoors, ARepeatedQuestionRedrawsNeitherTheDoorsNorTheSigns) {
-    FakeHost host{typed("9\r1\r2\r")};
+    ScriptedHost host{typed("9\r1\r2\r")};
     Console console{host};
     ShowState state;
     playFinalDoors(state, console);

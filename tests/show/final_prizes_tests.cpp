@@ -11,9 +11,9 @@
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::framesOf;
 using support::rowOf;
+using support::ScriptedHost;
 using support::typed;
 
 TEST(PrizeHolders, EveryPlacementGivesExactlyTheTwoChosenPrizesAHolder) {
@@ -41,7 +41,7 @@ TEST(PrizeHolders, EveryPlacementGivesExactlyTheTwoChosenPrizesAHolder) {
 
 /// A final in which finalist 1 took the cash behind door 3 and finalist 2 the booby prize.
 struct CashFinal {
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
     ShowState state;
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, EnvelopeAnswers,
                          });
 
 TEST(Envelopes, TheSecondFinalistsResultWaitsForW) {
-    FakeHost host{typed("wj\r\rw")};
+    ScriptedHost host{typed("wj\r\rw")};
     Console console{host};
     ShowState state;
     state.finalistName[2] = "Ben";

@@ -12,9 +12,9 @@ namespace {
 
 using support::cellAt;
 using support::digitAt;
-using support::FakeHost;
 using support::framesOf;
 using support::rowOf;
+using support::ScriptedHost;
 using support::typed;
 
 /// The keys of a round that ends holding `finalBox`: keep box 1 until the final box is offered,
@@ -30,7 +30,7 @@ std::string roundKeys(const std::string& name, int finalBox, const std::string& 
 }
 
 struct PlayedRound {
-    FakeHost host;
+    ScriptedHost host;
     Console console{host};
     ShowState state;
 

@@ -11,9 +11,9 @@
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::framesOf;
 using support::rowOf;
+using support::ScriptedHost;
 using support::typed;
 
 struct FinalistCase {
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         FinalistCase{{900, 900, 900, 1, 2}, std::nullopt, std::nullopt}));
 
 struct StandingsScreens {
-    FakeHost host{typed("xBbWw")};
+    ScriptedHost host{typed("xBbWw")};
     Console console{host};
     ShowState state;
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "console/ScanCodes.h"
+
 namespace bigdeal::support {
 
 /// The key text of a key without a character: the byte 0 and the scan code.
 inline std::string scan(int code) {
-    return std::string{'\0', static_cast<char>(code)};
+    return keyText(static_cast<ScanCode>(code));
 }
 
 /// The key text of a key with a character: its one byte.

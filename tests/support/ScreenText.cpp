@@ -17,4 +17,17 @@ std::string screenRow(const Console& console, int row) {
     return line;
 }
 
+std::vector<std::string> screenLines(const Frame& frame) {
+    std::vector<std::string> lines;
+    for (int row = 0; row < frame.rows; ++row) {
+        std::string line;
+        for (int column = 0; column < frame.columns; ++column) {
+            const auto index = static_cast<std::size_t>(row * frame.columns + column);
+            appendUtf8(line, frame.cells[index].character);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 }  // namespace bigdeal::support

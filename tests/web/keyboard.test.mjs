@@ -146,7 +146,7 @@ for (const [name, breakKey] of [['Ctrl+C', [3]], ['Ctrl+Break', [0, 0]]]) {
             assert.ok(state.ended);
             assert.equal(state.lastWait, 'end');
             assertPictureShows(await canvasPicture(page), end, atAConsole, 'the end');
-            assert.equal(await page.locator('#notice-text').textContent(), 'The show is over.');
+            assert.equal(await page.locator('#notice-text').textContent(), 'Die Show ist zu Ende.');
             assert.ok(await page.locator('#again').isVisible());
             assert.deepEqual(session.errors, []);
         } finally {

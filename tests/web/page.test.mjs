@@ -24,7 +24,7 @@ test('at the end the page says so and offers a second show, which plays as the f
         const first = await playComparing(session, strokesOf(game.keys), screens, 'the first show');
         assert.ok(first.state.ended);
         assert.equal(first.compared, screens.length);
-        assert.equal(await page.locator('#notice-text').textContent(), 'The show is over.');
+        assert.equal(await page.locator('#notice-text').textContent(), 'Die Show ist zu Ende.');
         await press(cdp, characterStroke('a'));
         assert.equal((await pageState(page)).waits, screens.length, 'keys after the end do nothing');
         await page.locator('#again').click();
@@ -90,7 +90,7 @@ test('a browser without WebAssembly gets one sentence instead of a blank picture
     });
     const {page} = session;
     try {
-        assert.match(await page.locator('#notice-text').textContent(), /^Big Deal needs a browser with WebAssembly;[^.]*\.$/);
+        assert.match(await page.locator('#notice-text').textContent(), /^Big Deal braucht einen Browser mit WebAssembly;[^.]*\.$/);
         assert.ok(await page.locator('#notice').isVisible());
         assert.ok(!(await page.locator('#stage').isVisible()));
         assert.equal(await page.evaluate(() => typeof window.bigdeal), 'undefined', 'the show was never loaded');

@@ -116,11 +116,13 @@ test('a game saved from the page plays in the native program with exactly the pa
 test('what is no replay gets one sentence, the show does not start and nothing is sent', async () => {
     const copy = await servedCopyOfPage();
     writeFileSync(join(copy.folder, 'cut.replay'), 'bigdeal replay 1\ntime 20:15:00.00\n');
+    writeFileSync(join(copy.folder, 'new.replay'), 'bigdeal replay 2\ntime 20:15:00.00\n');
     const cases = [
-        ['bigdeal.svg', /^bigdeal\.svg cannot be replayed: it is not a bigdeal replay\.$/],
-        ['cut.replay', /^cut\.replay cannot be replayed: its header is cut short\.$/],
-        ['missing.replay', /^The replay missing\.replay could not be loaded \(404[^)]*\)\.$/],
-        ['http://example.invalid/game.replay', /^The replay http:\/\/example\.invalid\/game\.replay is not on this page's site/],
+        ['bigdeal.svg', /^bigdeal\.svg lässt sich nicht abspielen: sie ist keine Wiederholung von Big Deal\.$/],
+        ['cut.replay', /^cut\.replay lässt sich nicht abspielen: ihr Kopf bricht vorzeitig ab\.$/],
+        ['new.replay', /^new\.replay lässt sich nicht abspielen: sie ist eine Wiederholung der Version 2, und diese Seite spielt nur Version 1\.$/],
+        ['missing.replay', /^Die Wiederholung missing\.replay ließ sich nicht laden \(404[^)]*\)\.$/],
+        ['http://example.invalid/game.replay', /^Die Wiederholung http:\/\/example\.invalid\/game\.replay liegt nicht auf der Website dieser Seite/],
     ];
     try {
         for (const [address, sentence] of cases) {
@@ -152,9 +154,9 @@ test('a replay from the file picker takes the place of the show; a dropped file 
             dropped.items.add(new File(['not a replay\n'], 'notes.txt'));
             document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, bubbles: true}));
         });
-        await page.waitForFunction(() => !document.getElementById('notice').hidden);
+        await page.waitForFunction(() => document.getElementById('notice-text').textContent !== '');
         assert.equal(await page.locator('#notice-text').textContent(),
-                     'notes.txt cannot be replayed: it is not a bigdeal replay.');
+                     'notes.txt lässt sich nicht abspielen: sie ist keine Wiederholung von Big Deal.');
         const state = await watchToTheEnd(page);
         assert.ok(state.replay && !state.ended, 'the replay played on to its end');
         assert.deepEqual(session.errors, []);

@@ -4,17 +4,17 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "host/Frame.h"
+#include "host/Host.h"
 
 namespace bigdeal {
 
 /// A dump could not be written; the program ends with exit status 2.
-struct DumpError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct DumpError : HostError {
+    explicit DumpError(const std::string& message) : HostError(message, 2) {}
 };
 
 class DumpWriter {

@@ -6,17 +6,17 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "host/Host.h"
 #include "host/replay/RecordSink.h"
 
 namespace bigdeal {
 
 /// The record could not be written on; the program ends with exit status 2.
-struct RecordError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct RecordError : HostError {
+    explicit RecordError(const std::string& message) : HostError(message, 2) {}
 };
 
 class RecordFile : public RecordSink {

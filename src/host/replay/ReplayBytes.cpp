@@ -2,10 +2,13 @@
 
 namespace bigdeal {
 
+HeaderReading readHeaderOf(std::string_view bytes) {
+    // Only the first bytes, as many as a header can take, as from a file.
+    return readHeader(bytes.substr(0, kLongestHeader), bytes.size() < kLongestHeader);
+}
+
 std::optional<ReplayBytes> ReplayBytes::read(std::string_view bytes, std::string& reason) {
-    // Read as a file is: its first bytes, as many as a header can take.
-    const HeaderReading reading =
-        readHeader(bytes.substr(0, kLongestHeader), bytes.size() < kLongestHeader);
+    const HeaderReading reading = readHeaderOf(bytes);
     if (reading.status != HeaderReading::Status::Complete) {
         reason = refusalReason(reading);
         return std::nullopt;

@@ -9,6 +9,9 @@
 
 namespace bigdeal {
 
+/// The header of a whole file in memory, read as the program reads a file's.
+HeaderReading readHeaderOf(std::string_view bytes);
+
 class ReplayBytes : public ReplaySource {
   public:
     /// The replay in these bytes; nullopt and why it is refused (as `refusalReason` says it)

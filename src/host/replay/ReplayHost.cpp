@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string_view>
 
+#include "console/ScanCodes.h"
+
 namespace bigdeal {
 
 namespace {
@@ -24,8 +26,8 @@ constexpr std::string_view kEndNote =
     "CKEN";
 
 /// Ctrl+C and Ctrl+Break, which break off a game, end a replay that is watched.
-bool endsReplay(std::string_view keyText) {
-    return keyText == "\x03" || keyText == std::string_view("\0\0", 2);
+bool endsReplay(std::string_view key) {
+    return key == "\x03" || key == keyText(ScanCode::Break);
 }
 
 }  // namespace

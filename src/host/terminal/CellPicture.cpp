@@ -37,14 +37,10 @@ TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     const EditCursor& cursor = frame.editCursor;
     TerminalCell cell;
     setTextCell(cell, frame, reading);
-    if (cursor.insertMode) {
-        cell.underline = true;
-        if (cell.character == U' ') {
-            cell.foreground = frame.palette[cursor.colour & 15u];
-        }
-        return cell;
-    }
-    // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's.
+    // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's. In
+    // insert mode, where the PC inverted only the cell's lower half, underlined besides: a
+    // line alone would vanish in the descenders of g, j, p, q and y.
+    cell.underline = cursor.insertMode;
     const auto glyphColour = static_cast<std::uint8_t>(reading.colour ^ cursor.colour);
     const auto backgroundColour = static_cast<std::uint8_t>(
         (reading.character == kFullBlock ? reading.colour : 0) ^ cursor.colour);
@@ -52,6 +48,10 @@ TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     cell.background = frame.palette[backgroundColour & 15u];
     if (reading.character == kFullBlock) {
         cell.foreground = cell.background;
+    }
+    if (cursor.insertMode && cell.foreground == cell.background) {
+        // The underline of a blank, in the colour under the cursor.
+        cell.foreground = frame.palette[(backgroundColour ^ cursor.colour) & 15u];
     }
     return cell;
 }
@@ -62,6 +62,7 @@ CellPicture pictureOf(const Frame& frame, BlockSymbols& blocks) {
     CellPicture picture;
     picture.columns = frame.columns;
     picture.rows = frame.rows;
+    picture.border = frame.palette[0];
     const std::size_t count =
         static_cast<std::size_t>(frame.columns) * static_cast<std::size_t>(frame.rows);
     picture.cells.resize(count);

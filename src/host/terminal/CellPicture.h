@@ -24,6 +24,7 @@ struct CellPicture {
     int columns = 0;
     int rows = 0;
     std::vector<TerminalCell> cells;
+    Rgb border{};  ///< the screen's colour 0, for the cells beside the grid
     friend bool operator==(const CellPicture&, const CellPicture&) = default;
 };
 

@@ -69,7 +69,10 @@ void appendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string kittyImage(const IndexedImage& image) {
+namespace {
+
+/// The image's pixels as kitty's escape sequences, `control` in front of the first chunk.
+std::string kittySequences(const IndexedImage& image, const std::string& control) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(image.pixels.size() * 3);
     for (const std::uint8_t pixel : image.pixels) {
@@ -85,16 +88,31 @@ std::string kittyImage(const IndexedImage& image) {
         const bool last = at + kKittyChunkBytes >= data.size();
         out += "\x1b_G";
         if (at == 0) {
-            out += "a=T,f=24,o=z,s=" + std::to_string(image.widthPixels) +
-                   ",v=" + std::to_string(image.heightPixels) +
-                   ",c=" + std::to_string(image.columns) + ",r=" + std::to_string(image.rows) +
-                   ",i=" + std::to_string(kKittyImageId) + ",C=1,q=2,";
+            out += control;
         }
         out += last ? "m=0;" : "m=1;";
         out.append(data, at, kKittyChunkBytes);
         out += "\x1b\\";
     }
     return out;
+}
+
+}  // namespace
+
+std::string kittyImage(const IndexedImage& image) {
+    return kittySequences(image, "a=T,f=24,o=z,s=" + std::to_string(image.widthPixels) +
+                                     ",v=" + std::to_string(image.heightPixels) +
+                                     ",c=" + std::to_string(image.columns) +
+                                     ",r=" + std::to_string(image.rows) +
+                                     ",i=" + std::to_string(kKittyImageId) + ",C=1,q=2,");
+}
+
+std::string kittyPatch(const IndexedImage& image, int x, int y) {
+    // Written over the root frame, which is the picture shown.
+    return kittySequences(image, "a=f,r=1,X=1,f=24,o=z,x=" + std::to_string(x) + ",y=" +
+                                     std::to_string(y) + ",s=" + std::to_string(image.widthPixels) +
+                                     ",v=" + std::to_string(image.heightPixels) +
+                                     ",i=" + std::to_string(kKittyImageId) + ",q=2,");
 }
 
 std::string kittyErase() {
@@ -117,7 +135,10 @@ std::string sixelImage(const IndexedImage& image) {
         std::array<bool, 16> used{};
         for (int y = top; y < top + 6 && y < image.heightPixels; ++y) {
             for (std::size_t x = 0; x < width; ++x) {
-                used[image.pixels[static_cast<std::size_t>(y) * width + x] & 15u] = true;
+                const std::uint8_t pixel = image.pixels[static_cast<std::size_t>(y) * width + x];
+                if (pixel != kTransparentPixel) {
+                    used[pixel & 15u] = true;
+                }
             }
         }
         bool firstColour = true;
@@ -129,7 +150,8 @@ std::string sixelImage(const IndexedImage& image) {
                 int bits = 0;
                 for (int dy = 0; dy < 6 && top + dy < image.heightPixels; ++dy) {
                     const std::size_t at = static_cast<std::size_t>(top + dy) * width + x;
-                    if ((image.pixels[at] & 15u) == colour) {
+                    if (image.pixels[at] != kTransparentPixel &&
+                        (image.pixels[at] & 15u) == colour) {
                         bits |= 1 << dy;
                     }
                 }
@@ -138,9 +160,14 @@ std::string sixelImage(const IndexedImage& image) {
             out += firstColour ? "#" : "$#";
             out += std::to_string(colour);
             firstColour = false;
+            // Nothing after the colour's last pixel in the band.
+            std::size_t end = width;
+            while (end > 0 && band[end - 1] == '?') {
+                --end;
+            }
             std::size_t run = 0;
-            for (std::size_t x = 1; x <= width; ++x) {
-                if (x == width || band[x] != band[run]) {
+            for (std::size_t x = 1; x <= end; ++x) {
+                if (x == end || band[x] != band[run]) {
                     appendRun(out, band[run], static_cast<int>(x - run));
                     run = x;
                 }

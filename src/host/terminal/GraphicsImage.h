@@ -28,8 +28,15 @@ inline constexpr int kKittyImageId = 1;
 /// cursor left where it is.
 std::string kittyImage(const IndexedImage& image);
 
+/// The image written into bigdeal's kitty picture with its top left corner at the pixel
+/// `x`, `y`, as the terminal shows it: a patch of the picture.
+std::string kittyPatch(const IndexedImage& image, int x, int y);
+
 /// Deletes bigdeal's kitty picture and frees its memory in the terminal.
 std::string kittyErase();
+
+/// A pixel of an image that leaves the terminal's pixel under it as it is (sixels only).
+inline constexpr std::uint8_t kTransparentPixel = 0xFF;
 
 /// The image as sixels at the cursor, its colours as the percentages that sixels know.
 std::string sixelImage(const IndexedImage& image);

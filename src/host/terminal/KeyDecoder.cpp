@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/Cp437.h"
+#include "keys/PcKeyboard.h"
 
 namespace bigdeal {
 
@@ -21,65 +22,26 @@ constexpr unsigned kAlt = 2;
 constexpr unsigned kCtrl = 4;
 constexpr unsigned kMeta = 8;
 
-/// The keys without a character that terminals send as sequences.
-enum class NamedKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
-
-/// The PC scan codes of a cursor block key, alone and with Ctrl; Shift and Alt change
-/// nothing, as in the window.
-struct CursorScanCodes {
-    int plain;
-    int ctrl;
+/// A key as the PC keyboard map names it ("ArrowUp", "F1", "a"), with the xterm modifier
+/// bits held with it. The map then gives its key text, as it does for the window and the page.
+struct NamedKey {
+    std::string_view name;
+    unsigned modifiers = 0;
 };
 
-constexpr std::array<CursorScanCodes, 10> kCursorScanCodes = {{
-    {72, 72},   // Up
-    {80, 80},   // Down
-    {75, 115},  // Left
-    {77, 116},  // Right
-    {71, 119},  // Home
-    {79, 117},  // End
-    {73, 132},  // PageUp
-    {81, 118},  // PageDown
-    {82, 82},   // Insert
-    {83, 83},   // Delete
-}};
-
-std::string scanKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
+/// The key text of a named key; empty when the PC keyboard has no such key.
+std::string pcKey(NamedKey key) {
+    return pcKeyText(key.name, KeyModifiers{.shift = (key.modifiers & kShift) != 0,
+                                            .ctrl = (key.modifiers & kCtrl) != 0,
+                                            .alt = (key.modifiers & (kAlt | kMeta)) != 0});
 }
 
-std::string cursorKey(NamedKey key, unsigned modifiers) {
-    const CursorScanCodes& codes = kCursorScanCodes[static_cast<std::size_t>(key)];
-    return scanKey((modifiers & kCtrl) != 0 ? codes.ctrl : codes.plain);
-}
+constexpr std::array<std::string_view, 12> kFunctionKeyNames = {
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 
-/// F1 to F12; Alt wins over Ctrl and Ctrl over Shift, as on the PC keyboard.
-std::string functionKey(int number, unsigned modifiers) {
-    const bool low = number <= 10;
-    if ((modifiers & (kAlt | kMeta)) != 0) {
-        return scanKey(low ? 103 + number : 128 + number);
-    }
-    if ((modifiers & kCtrl) != 0) {
-        return scanKey(low ? 93 + number : 126 + number);
-    }
-    if ((modifiers & kShift) != 0) {
-        return scanKey(low ? 83 + number : 124 + number);
-    }
-    return scanKey(low ? 58 + number : 122 + number);
-}
-
-/// The scan code of Alt with a letter, digit, '-' or '='; 0 for other characters.
-int altScanCode(char c) {
-    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890-="};
-    constexpr std::array<int, 4> kFirstCodes = {16, 30, 44, 120};
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    for (std::size_t row = 0; row < kFirstCodes.size(); ++row) {
-        const std::size_t at = kRows[row].find(lower);
-        if (at != std::string_view::npos) {
-            return kFirstCodes[row] + static_cast<int>(at);
-        }
-    }
-    return 0;
+/// F1 to F12 by number.
+std::string_view functionKeyName(int number) {
+    return kFunctionKeyNames[static_cast<std::size_t>(number - 1)];
 }
 
 /// What decoding the start of the pending bytes gave.
@@ -125,48 +87,50 @@ unsigned modifierBits(int parameter) {
     return parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0u;
 }
 
-/// The key of a final letter that xterm sends after CSI or SS3: arrows, Home, End, F1–F4.
-std::optional<std::string> letterKey(char final, unsigned modifiers) {
+/// The key of a final letter that xterm sends after CSI or SS3: arrows, Home, End, F1–F4;
+/// empty for another letter.
+std::string_view letterKeyName(char final) {
     switch (final) {
         case 'A':
-            return cursorKey(NamedKey::Up, modifiers);
+            return "ArrowUp";
         case 'B':
-            return cursorKey(NamedKey::Down, modifiers);
+            return "ArrowDown";
         case 'C':
-            return cursorKey(NamedKey::Right, modifiers);
+            return "ArrowRight";
         case 'D':
-            return cursorKey(NamedKey::Left, modifiers);
+            return "ArrowLeft";
         case 'H':
-            return cursorKey(NamedKey::Home, modifiers);
+            return "Home";
         case 'F':
-            return cursorKey(NamedKey::End, modifiers);
+            return "End";
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-            return functionKey(final - 'P' + 1, modifiers);
+            return functionKeyName(final - 'P' + 1);
         default:
-            return std::nullopt;
+            return {};
     }
 }
 
-/// The key of a VT220 number key, CSI n ~ (and rxvt's ^ $ @ forms).
-std::optional<std::string> numberKey(int number, unsigned modifiers) {
+/// The key of a VT220 number key, CSI n ~ (and rxvt's ^ $ @ forms), with the modifiers the
+/// number itself implies; nullopt for a number no key sends.
+std::optional<NamedKey> numberKey(int number) {
     switch (number) {
         case 1:
         case 7:
-            return cursorKey(NamedKey::Home, modifiers);
+            return NamedKey{"Home"};
         case 2:
-            return cursorKey(NamedKey::Insert, modifiers);
+            return NamedKey{"Insert"};
         case 3:
-            return cursorKey(NamedKey::Delete, modifiers);
+            return NamedKey{"Delete"};
         case 4:
         case 8:
-            return cursorKey(NamedKey::End, modifiers);
+            return NamedKey{"End"};
         case 5:
-            return cursorKey(NamedKey::PageUp, modifiers);
+            return NamedKey{"PageUp"};
         case 6:
-            return cursorKey(NamedKey::PageDown, modifiers);
+            return NamedKey{"PageDown"};
         default:
             break;
     }
@@ -184,9 +148,27 @@ std::optional<std::string> numberKey(int number, unsigned modifiers) {
         return std::nullopt;
     }
     if (function > 12) {
-        return functionKey(function - 10, modifiers | kShift);
+        return NamedKey{functionKeyName(function - 10), kShift};
     }
-    return functionKey(function, modifiers);
+    return NamedKey{functionKeyName(function)};
+}
+
+/// The key text of a sequence's key with the modifiers it was sent with; nullopt when the
+/// sequence names no key or the PC keyboard has none like it.
+std::optional<std::string> keyTextOf(std::optional<NamedKey> key, unsigned modifiers) {
+    if (!key || key->name.empty()) {
+        return std::nullopt;
+    }
+    std::string text = pcKey({key->name, key->modifiers | modifiers});
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+/// The key of a final letter with the modifiers it was sent with.
+std::optional<std::string> letterKey(char final, unsigned modifiers) {
+    return keyTextOf(NamedKey{letterKeyName(final)}, modifiers);
 }
 
 /// CSI: Esc [ (or Esc Esc [ with `extraModifiers` Alt), parameters, final byte; `start` is
@@ -202,7 +184,7 @@ Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned e
         }
         const char letter = bytes[start + 1];
         if (letter >= 'A' && letter <= 'E') {
-            return keyOf(start + 2, functionKey(letter - 'A' + 1, extraModifiers));
+            return keyOf(start + 2, pcKey({functionKeyName(letter - 'A' + 1), extraModifiers}));
         }
         return dropped(start + 2);
     }
@@ -236,19 +218,19 @@ Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned e
     std::optional<std::string> key;
     switch (final) {
         case '~':
-            key = numberKey(first, modifiers);
+            key = keyTextOf(numberKey(first), modifiers);
             break;
         case '^':
-            key = numberKey(first, modifiers | kCtrl);
+            key = keyTextOf(numberKey(first), modifiers | kCtrl);
             break;
         case '$':
-            key = numberKey(first, modifiers | kShift);
+            key = keyTextOf(numberKey(first), modifiers | kShift);
             break;
         case '@':
-            key = numberKey(first, modifiers | kCtrl | kShift);
+            key = keyTextOf(numberKey(first), modifiers | kCtrl | kShift);
             break;
         case 'Z':
-            key = scanKey(15);
+            key = pcKey({"Tab", kShift});
             break;
         case 'a':
         case 'b':
@@ -267,7 +249,7 @@ Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned e
 /// SS3: Esc O, optional parameters, a final letter; `start` is the index after the 'O'. A
 /// lone Esc O is Alt+O.
 Step decodeSs3(std::string_view bytes, std::size_t start, bool quiet, unsigned extraModifiers) {
-    const auto altO = [&] { return keyOf(start, scanKey(altScanCode('o'))); };
+    const auto altO = [&] { return keyOf(start, pcKey({"o", kAlt})); };
     std::size_t at = start;
     while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) {
         ++at;
@@ -378,18 +360,19 @@ Step decodeEscape(std::string_view bytes, bool quiet) {
         }
         return keyOf(1, "\x1b");
     }
-    if (const int scanCode = altScanCode(static_cast<char>(next)); scanCode != 0) {
-        return keyOf(2, scanKey(scanCode));
-    }
     if (next == 0x7F || next == 0x08) {
-        return keyOf(2, "\x08");  // Alt+Backspace is Backspace
+        return keyOf(2, pcKey({"Backspace", kAlt}));
     }
-    if (next >= 0x80) {
-        // Alt with a character the PC has no Alt code for: the whole character is dropped.
-        const Step character = decodeCharacter(bytes, 1, quiet);
-        return character.complete ? dropped(character.consumed) : character;
+    if (next < 0x80) {
+        // Alt with a character key: its own scan code for a letter, a digit, '-' and '=',
+        // nothing for the others.
+        const char character = bytes[1];
+        std::string key = pcKey({std::string_view(&character, 1), kAlt});
+        return key.empty() ? dropped(2) : keyOf(2, std::move(key));
     }
-    return dropped(2);
+    // Alt with a character the PC has no Alt code for: the whole character is dropped.
+    const Step character = decodeCharacter(bytes, 1, quiet);
+    return character.complete ? dropped(character.consumed) : character;
 }
 
 /// Decodes the key at the start of `bytes`.
@@ -399,10 +382,10 @@ Step decodeStep(std::string_view bytes, bool quiet) {
         return decodeEscape(bytes, quiet);
     }
     if (first == 0) {
-        return keyOf(1, scanKey(3));  // Ctrl+@, as Ctrl+2 on the PC
+        return keyOf(1, pcKey({"2", kCtrl}));  // Ctrl+@, the key marked 2 on the PC
     }
     if (first == 0x7F || first == 0x08) {
-        return keyOf(1, "\x08");
+        return keyOf(1, pcKey({"Backspace"}));
     }
     if (first < 0x80) {
         return keyOf(1, std::string(1, static_cast<char>(first)));
@@ -419,6 +402,7 @@ void TerminalKeyDecoder::feed(std::string_view bytes) {
 
 void TerminalKeyDecoder::timeout() {
     decode(true);
+    replies_.timeout();
 }
 
 std::string TerminalKeyDecoder::takeKey() {
@@ -427,19 +411,30 @@ std::string TerminalKeyDecoder::takeKey() {
     return key;
 }
 
-bool TerminalKeyDecoder::holds(std::string_view key) const {
-    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
-
 void TerminalKeyDecoder::clear() {
     pending_.clear();
     keys_.clear();
+    replies_.clear();
 }
 
 void TerminalKeyDecoder::decode(bool quiet) {
     std::size_t at = 0;
     while (at < pending_.size()) {
-        const Step step = decodeStep(std::string_view(pending_).substr(at), quiet);
+        const std::string_view rest = std::string_view(pending_).substr(at);
+        const ReplyReader::Outcome reply = replies_.read(rest, quiet);
+        if (reply.kind == ReplyReader::Outcome::Kind::NeedMore) {
+            break;
+        }
+        if (reply.kind == ReplyReader::Outcome::Kind::Consumed) {
+            at += reply.consumed;
+            if (reply.consumed > 0) {
+                continue;
+            }
+            if (replies_.insideString()) {
+                break;
+            }
+        }
+        const Step step = decodeStep(rest, quiet);
         if (!step.complete) {
             break;
         }

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/terminal/TerminalReplies.h"
+
 namespace bigdeal {
 
-/// Decodes terminal key bytes. Pure: the caller says when the terminal has been quiet long
+/// Decodes terminal key bytes; the terminal's replies among them are set apart, never typed.
+/// Pure: the caller says when the terminal has been quiet long
 /// enough for a lone Esc to be the Esc key rather than the start of a sequence.
 class TerminalKeyDecoder {
   public:
@@ -22,10 +25,12 @@ class TerminalKeyDecoder {
     bool hasKey() const { return !keys_.empty(); }
     /// Takes the oldest complete key.
     std::string takeKey();
-    /// True when one of the complete keys is this key text.
-    bool holds(std::string_view key) const;
     /// True when bytes are held back that only more bytes or a `timeout` can decide.
-    bool isHoldingBack() const { return !pending_.empty(); }
+    bool isHoldingBack() const { return !pending_.empty() || replies_.insideString(); }
+    /// True when an answer of the terminal to a query is ready.
+    bool hasReply() const { return replies_.hasReply(); }
+    /// Takes the oldest answer.
+    TerminalReply takeReply() { return replies_.takeReply(); }
     /// Drops every key and every held-back byte.
     void clear();
 
@@ -35,6 +40,7 @@ class TerminalKeyDecoder {
 
     std::string pending_;
     std::deque<std::string> keys_;
+    ReplyReader replies_;
 };
 
 }  // namespace bigdeal

@@ -58,13 +58,7 @@ void PixelPicture::show(const Frame& frame) {
     changed_ = true;
 }
 
-std::string PixelPicture::draw(const PicturePlacement& placement, bool textPainted) {
-    if (pixels_.empty() || protocol_ == GraphicsProtocol::None) {
-        return {};
-    }
-    if (drawn_ && !changed_ && !textPainted && placement == drawnAt_) {
-        return {};
-    }
+std::vector<std::uint8_t> PixelPicture::scaledInto(const PicturePlacement& placement) const {
     // Every pixel of the image from its nearest pixel of the picture; colour 0 around it.
     const auto width = static_cast<std::size_t>(placement.widthPixels);
     std::vector<std::uint8_t> scaled(width * static_cast<std::size_t>(placement.heightPixels), 0);
@@ -78,14 +72,146 @@ std::string PixelPicture::draw(const PicturePlacement& placement, bool textPaint
             row[x] = sourceRow[x * widthPixels_ / placement.pictureWidth];
         }
     }
-    const IndexedImage image{placement.widthPixels, placement.heightPixels, scaled, palette_,
-                             placement.columns,     placement.rows};
-    std::string out;
-    appendCursorMove(out, placement.top, placement.left);
-    out += protocol_ == GraphicsProtocol::Kitty ? kittyImage(image) : sixelImage(image);
+    return scaled;
+}
+
+std::string PixelPicture::draw(const PicturePlacement& placement, const TextUnder& text) {
+    if (pixels_.empty() || protocol_ == GraphicsProtocol::None) {
+        return {};
+    }
+    const bool sixels = protocol_ == GraphicsProtocol::Sixel;
+    if (!drawn_ || placement != drawnAt_ || text.everything) {
+        return whole(placement);
+    }
+    const std::size_t cellCount =
+        static_cast<std::size_t>(placement.columns) * static_cast<std::size_t>(placement.rows);
+    std::vector<bool> cells(cellCount, false);
+    bool any = false;
+    if (sixels && text.cells.size() == cellCount) {
+        cells = text.cells;
+        any = std::ranges::find(cells, true) != cells.end();
+    }
+    if (changed_) {
+        const std::vector<std::uint8_t> scaled = scaledInto(placement);
+        const int cellWidth = placement.widthPixels / placement.columns;
+        const int cellHeight = placement.heightPixels / placement.rows;
+        const auto width = static_cast<std::size_t>(placement.widthPixels);
+        for (int y = 0; y < placement.heightPixels; ++y) {
+            const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < placement.widthPixels; ++x) {
+                if (scaled[rowStart + static_cast<std::size_t>(x)] !=
+                    shown_[rowStart + static_cast<std::size_t>(x)]) {
+                    cells[static_cast<std::size_t>(y / cellHeight * placement.columns +
+                                                   x / cellWidth)] = true;
+                    any = true;
+                    // The rest of this cell's row of pixels adds nothing.
+                    x = (x / cellWidth + 1) * cellWidth - 1;
+                }
+            }
+        }
+        shown_ = scaled;
+        changed_ = false;
+    }
+    if (!any) {
+        return {};
+    }
+    // A patch for most of the picture costs more than the picture.
+    if (static_cast<std::size_t>(std::ranges::count(cells, true)) * 2 > cellCount) {
+        return whole(placement);
+    }
+    return patches(placement, cells);
+}
+
+std::string PixelPicture::whole(const PicturePlacement& placement) {
+    shown_ = scaledInto(placement);
     drawn_ = true;
     changed_ = false;
     drawnAt_ = placement;
+    return patch(placement, 0, 0, placement.rows, placement.columns);
+}
+
+std::string PixelPicture::patches(const PicturePlacement& placement,
+                                  const std::vector<bool>& cells) {
+    // One rectangle for each run of rows with changed cells, as wide as their changes.
+    std::string out;
+    int runTop = -1;
+    int left = placement.columns;
+    int right = -1;
+    for (int row = 0; row <= placement.rows; ++row) {
+        int rowLeft = placement.columns;
+        int rowRight = -1;
+        for (int column = 0; row < placement.rows && column < placement.columns; ++column) {
+            if (cells[static_cast<std::size_t>(row * placement.columns + column)]) {
+                rowLeft = std::min(rowLeft, column);
+                rowRight = column;
+            }
+        }
+        if (rowRight >= 0) {
+            runTop = runTop < 0 ? row : runTop;
+            left = std::min(left, rowLeft);
+            right = std::max(right, rowRight);
+        } else if (runTop >= 0) {
+            out += patch(placement, runTop, left, row - runTop, right - left + 1);
+            runTop = -1;
+            left = placement.columns;
+            right = -1;
+        }
+    }
+    return out;
+}
+
+std::string PixelPicture::patch(const PicturePlacement& placement, int top, int left, int rows,
+                                int columns) {
+    const int cellWidth = placement.widthPixels / placement.columns;
+    const int cellHeight = placement.heightPixels / placement.rows;
+    const auto width = static_cast<std::size_t>(placement.widthPixels);
+    std::string out;
+    if (protocol_ == GraphicsProtocol::Kitty) {
+        const bool all = rows == placement.rows && columns == placement.columns;
+        const int patchWidth = columns * cellWidth;
+        const int patchHeight = rows * cellHeight;
+        std::vector<std::uint8_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(patchWidth) *
+                       static_cast<std::size_t>(patchHeight));
+        for (int y = top * cellHeight; y < (top + rows) * cellHeight; ++y) {
+            const auto start = shown_.begin() + static_cast<std::ptrdiff_t>(
+                                                    static_cast<std::size_t>(y) * width +
+                                                    static_cast<std::size_t>(left * cellWidth));
+            pixels.insert(pixels.end(), start, start + patchWidth);
+        }
+        const IndexedImage image{patchWidth, patchHeight, pixels, palette_, columns, rows};
+        if (all) {
+            appendCursorMove(out, placement.top, placement.left);
+            out += kittyImage(image);
+        } else {
+            out += kittyPatch(image, left * cellWidth, top * cellHeight);
+        }
+        return out;
+    }
+    // Sixels start at the top left corner of the screen: the image reaches from there to the
+    // patch's far corner, and all but the patch is left as the terminal shows it.
+    const int originLeft = (placement.left - 1) * cellWidth;
+    const int originTop = (placement.top - 1) * cellHeight;
+    const int imageWidth = originLeft + (left + columns) * cellWidth;
+    const int imageHeight = originTop + (top + rows) * cellHeight;
+    std::vector<std::uint8_t> pixels(
+        static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight),
+        kTransparentPixel);
+    for (int y = top * cellHeight; y < (top + rows) * cellHeight; ++y) {
+        const auto from = shown_.begin() +
+                          static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width +
+                                                      static_cast<std::size_t>(left * cellWidth));
+        const auto to =
+            pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(originTop + y) *
+                                            static_cast<std::size_t>(imageWidth) +
+                                        static_cast<std::size_t>(originLeft + left * cellWidth));
+        std::copy(from, from + columns * cellWidth, to);
+    }
+    const IndexedImage image{imageWidth, imageHeight, pixels, palette_, 0, 0};
+    out += kSixelsFromCorner;
+    appendCursorMove(out, 1, 1);
+    out += sixelImage(image);
     return out;
 }
 

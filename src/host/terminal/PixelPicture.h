@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Frame.h"
@@ -41,8 +42,22 @@ inline constexpr PixelSize kAssumedCellPixels{10, 20};
 /// The placement over the 80 × 25 cells centred in a terminal of `size` cells and `pixels`.
 PicturePlacement placementOf(TerminalSize size, PixelSize pixels);
 
-/// The frame's picture in a graphics protocol; it draws only when the picture, its place or
-/// the text under it changed.
+/// The text painted under the picture since it was last drawn: sixels are overwritten by
+/// text, so those cells are drawn again.
+struct TextUnder {
+    bool everything = false;  ///< the screen was cleared and painted anew
+    /// The cells of the placement painted, row-major; empty when none were.
+    std::vector<bool> cells;
+};
+
+/// Sixels turned into an image from the top left corner of the screen that never scrolls
+/// (DECSDM set), for every picture and patch; and what gives that mode back.
+inline constexpr std::string_view kSixelsFromCorner = "\x1b[?80h";
+inline constexpr std::string_view kSixelsScrolling = "\x1b[?80l";
+
+/// The frame's picture in a graphics protocol. It draws where the picture, its place or the
+/// text under it changed: the whole picture, or a patch of the cells that changed placed
+/// over the picture the terminal shows.
 class PixelPicture {
   public:
     explicit PixelPicture(GraphicsProtocol protocol) : protocol_(protocol) {}
@@ -50,15 +65,21 @@ class PixelPicture {
     /// Keeps the frame's pixels and palette for the next `draw`.
     void show(const Frame& frame);
 
-    /// The bytes that draw the picture at the placement; `textPainted` says that the text
-    /// grid under it was just painted (sixels are overwritten by text). Empty when the
-    /// terminal shows it there already.
-    std::string draw(const PicturePlacement& placement, bool textPainted);
+    /// The bytes that bring the picture at the placement onto the screen, given the text
+    /// painted under it. Empty when the terminal shows it there already.
+    std::string draw(const PicturePlacement& placement, const TextUnder& text);
 
     /// The bytes that take the picture away (kitty keeps it over the text otherwise).
     std::string erase();
 
   private:
+    /// The picture scaled into the placement's pixels.
+    std::vector<std::uint8_t> scaledInto(const PicturePlacement& placement) const;
+    std::string whole(const PicturePlacement& placement);
+    /// Patches for the cells marked, in rectangles of cells.
+    std::string patches(const PicturePlacement& placement, const std::vector<bool>& cells);
+    std::string patch(const PicturePlacement& placement, int top, int left, int rows, int columns);
+
     GraphicsProtocol protocol_;
     int widthPixels_ = 0;
     int heightPixels_ = 0;
@@ -67,6 +88,7 @@ class PixelPicture {
     bool changed_ = false;  ///< the picture changed since it was last drawn
     bool drawn_ = false;
     PicturePlacement drawnAt_;
+    std::vector<std::uint8_t> shown_;  ///< what the terminal shows, scaled as at `drawnAt_`
 };
 
 }  // namespace bigdeal

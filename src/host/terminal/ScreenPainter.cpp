@@ -190,6 +190,8 @@ std::string ScreenPainter::paintEnlargeRequest(TerminalSize size) {
     }
     const std::vector<std::string> lines = wrapped(enlargeRequestWords(size), size.columns);
     std::string out(kResetAndClear);
+    painted_.clear();
+    clearedAll_ = true;
     int row = (size.rows - static_cast<int>(lines.size())) / 2 + 1;
     for (const std::string& line : lines) {
         const int width = cellsOf(line);
@@ -213,11 +215,18 @@ std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) 
     }
     std::string out;
     const bool everything = !known_ || showingRequest_ || shownSize_ != size ||
-                            shown_.columns != picture.columns || shown_.rows != picture.rows;
+                            shown_.columns != picture.columns || shown_.rows != picture.rows ||
+                            shown_.border != picture.border;
+    painted_.clear();
+    clearedAll_ = everything;
     if (everything) {
-        out += kResetAndClear;
+        // Cleared in the screen's colour 0, so that no cell beside the grid shows the
+        // terminal's own background.
+        out += "\x1b[0;";
+        appendColour(out, true, picture.border);
+        out += "m\x1b[2J";
         foreground_.reset();
-        background_.reset();
+        background_ = picture.border;
         underline_ = false;
     }
     const int top = (size.rows - picture.rows) / 2 + 1;
@@ -237,6 +246,7 @@ std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) 
             }
             appendAttributes(out, cell);
             appendUtf8(out, cell.character);
+            painted_.push_back({top + row, left + column});
         }
     }
     known_ = true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/terminal/CellPicture.h"
 #include "host/terminal/TerminalEnvironment.h"
@@ -18,6 +19,12 @@ struct TerminalSize {
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+/// A cell of the terminal, 1-based.
+struct TerminalPosition {
+    int row = 0;
+    int column = 0;
+};
+
 /// The smallest terminal that shows every mode: 80 columns, 25 rows.
 inline constexpr TerminalSize kSmallestTerminal{80, 25};
 
@@ -29,6 +36,10 @@ class ScreenPainter {
     /// The bytes that turn what the terminal shows into the picture, centred in a terminal
     /// of `size`; a terminal too small gets a request to enlarge it instead.
     std::string paint(const CellPicture& picture, TerminalSize size);
+
+    /// The cells, 1-based, that the last painting wrote; with `clearedAll`, every cell.
+    const std::vector<TerminalPosition>& painted() const { return painted_; }
+    bool clearedAll() const { return clearedAll_; }
 
     /// True when the last painting asked to enlarge the terminal instead.
     bool showsEnlargeRequest() const { return known_ && showingRequest_; }
@@ -52,6 +63,8 @@ class ScreenPainter {
     std::optional<Rgb> foreground_;  ///< the colours in force; nullopt: the terminal's own
     std::optional<Rgb> background_;
     bool underline_ = false;  ///< the attribute in force
+    std::vector<TerminalPosition> painted_;
+    bool clearedAll_ = false;
 };
 
 /// The xterm 256-colour number nearest to the colour, from the colour cube and the grey ramp.

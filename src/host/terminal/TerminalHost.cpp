@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #include "host/terminal/BlockSymbols.h"
@@ -21,6 +22,7 @@
 #include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"
 #include "host/terminal/TerminalEnvironment.h"
+#include "host/terminal/TerminalQueries.h"
 #include "host/terminal/TerminalSession.h"
 #include "keys/StdinKeys.h"
 
@@ -34,6 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 /// The key text of Ctrl+C.
 constexpr std::string_view kCtrlC = "\x03";
+
+/// How long the terminal may take to answer the queries at the start.
+constexpr std::chrono::milliseconds kAnswerDeadline{100};
+
+/// The keys kept while the terminal is too small, as many as the PC's keyboard buffer held;
+/// the PC dropped keys past them with a beep, and so does the host.
+constexpr std::size_t kKeysKeptWhileTooSmall = 15;
 
 /// What the environment asked of the host.
 struct TerminalSettings {
@@ -53,8 +62,14 @@ class TerminalHost : public Host {
         if (keyboardFd_ < 0) {
             stdinKeys_.emplace(STDIN_FILENO);
         }
-        if (settings.protocol != GraphicsProtocol::None) {
-            pixels_.emplace(settings.protocol);
+        // Only a terminal that is also the keyboard can be asked: its answers arrive there.
+        const TerminalAnswers answers = keyboardFd_ >= 0 ? askTerminal() : TerminalAnswers{};
+        const GraphicsProtocol protocol = protocolOf(settings.protocol, answers);
+        if (protocol != GraphicsProtocol::None) {
+            pixels_.emplace(protocol);
+        }
+        if (protocol == GraphicsProtocol::Sixel && !answers.sixelsFromCorner) {
+            session_->setRestoring(kSixelsScrolling);
         }
     }
 
@@ -82,10 +97,10 @@ class TerminalHost : public Host {
         if (stdinKeys_) {
             return checked(stdinKeys_->poll());
         }
-        if (!decoder_.hasKey()) {
+        if (heldKeys_.empty() && !decoder_.hasKey()) {
             readKeyboard(0);
         }
-        if (!decoder_.hasKey() && decoder_.isHoldingBack() &&
+        if (heldKeys_.empty() && !decoder_.hasKey() && decoder_.isHoldingBack() &&
             Clock::now() - lastByteTime_ >= escapeDelay_) {
             decoder_.timeout();
         }
@@ -118,7 +133,7 @@ class TerminalHost : public Host {
                 waitForInput(STDIN_FILENO, -1);
                 continue;
             }
-            if (decoder_.hasKey() || keyboardGone_) {
+            if (!heldKeys_.empty() || decoder_.hasKey() || keyboardGone_) {
                 return nextKey(KeyInput::Kind::End);
             }
             int timeoutMs = -1;
@@ -143,6 +158,7 @@ class TerminalHost : public Host {
             return;
         }
         decoder_.clear();
+        heldKeys_.clear();
         ::tcflush(keyboardFd_, TCIFLUSH);
     }
 
@@ -158,8 +174,32 @@ class TerminalHost : public Host {
     }
 
   private:
+    /// Sends the queries and reads until the last answer or the deadline; keys typed
+    /// meanwhile wait in the decoder.
+    TerminalAnswers askTerminal() {
+        session_->write(kGraphicsQueries);
+        TerminalAnswers answers;
+        const Clock::time_point deadline = Clock::now() + kAnswerDeadline;
+        while (!answers.complete && !keyboardGone_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                break;
+            }
+            readKeyboard(static_cast<int>(left.count()));
+            while (decoder_.hasReply()) {
+                takeAnswer(answers, decoder_.takeReply());
+            }
+        }
+        return answers;
+    }
+
     /// A decoded key; else `otherwise` (None for a poll), or End once the keyboard is gone.
     KeyInput nextKey(KeyInput::Kind otherwise) {
+        if (!heldKeys_.empty()) {
+            std::string key = std::move(heldKeys_.front());
+            heldKeys_.pop_front();
+            return checked({KeyInput::Kind::Key, std::move(key)});
+        }
         if (decoder_.hasKey()) {
             return checked({KeyInput::Kind::Key, decoder_.takeKey()});
         }
@@ -176,10 +216,24 @@ class TerminalHost : public Host {
         return key;
     }
 
-    /// While the terminal is too small to show the picture, the keys wait in the queue, but
-    /// Ctrl+C ends the program.
+    /// While the terminal is too small to show the picture, the first keys wait, the rest
+    /// are dropped with a beep, but Ctrl+C ends the program. Each key is looked at once.
     KeyInput keysWhileTooSmall(KeyInput::Kind otherwise) {
-        if (decoder_.holds(kCtrlC)) {
+        bool dropped = false;
+        while (decoder_.hasKey()) {
+            std::string key = decoder_.takeKey();
+            if (key == kCtrlC) {
+                ctrlCWhileTooSmall_ = true;
+            } else if (heldKeys_.size() < kKeysKeptWhileTooSmall) {
+                heldKeys_.push_back(std::move(key));
+            } else {
+                dropped = true;
+            }
+        }
+        if (dropped) {
+            bell();
+        }
+        if (ctrlCWhileTooSmall_) {
             return {KeyInput::Kind::End, {}};
         }
         return {otherwise, {}};
@@ -231,11 +285,31 @@ class TerminalHost : public Host {
         }
         const TerminalSize size = terminalSize();
         std::string bytes = painter_.paint(picture_, size);
-        if (pixels_) {
-            bytes += tooSmall() ? pixels_->erase()
-                                : pixels_->draw(placementOf(size, pixelSize_), !bytes.empty());
+        if (pixels_ && tooSmall()) {
+            bytes += pixels_->erase();
+        } else if (pixels_) {
+            const PicturePlacement placement = placementOf(size, pixelSize_);
+            bytes += pixels_->draw(placement, textUnder(placement));
         }
         session_->write(bytes);
+    }
+
+    /// What the painter just wrote under the picture's placement.
+    TextUnder textUnder(const PicturePlacement& placement) const {
+        TextUnder text;
+        text.everything = painter_.clearedAll();
+        if (painter_.painted().empty()) {
+            return text;
+        }
+        text.cells.assign(static_cast<std::size_t>(placement.columns * placement.rows), false);
+        for (const TerminalPosition& cell : painter_.painted()) {
+            const int row = cell.row - placement.top;
+            const int column = cell.column - placement.left;
+            if (row >= 0 && row < placement.rows && column >= 0 && column < placement.columns) {
+                text.cells[static_cast<std::size_t>(row * placement.columns + column)] = true;
+            }
+        }
+        return text;
     }
 
     TerminalSize terminalSize() {
@@ -261,6 +335,8 @@ class TerminalHost : public Host {
     int keyboardFd_;
     std::optional<StdinKeys> stdinKeys_;
     TerminalKeyDecoder decoder_;
+    std::deque<std::string> heldKeys_;  ///< taken from the decoder while too small
+    bool ctrlCWhileTooSmall_ = false;
     Clock::time_point lastByteTime_{};
     bool keyboardGone_ = false;
 };

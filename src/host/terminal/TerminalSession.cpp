@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -49,6 +50,8 @@ struct SharedState {
     bool screenReopened = false;
     int keyboardFd = -1;
     bool atExitRegistered = false;
+    std::array<char, 16> restoring{};  ///< written before kLeaveSequence
+    volatile std::sig_atomic_t restoringSize = 0;
     termios found{};  ///< the keyboard's settings as found
     termios raw{};
     sigset_t handled{};                             ///< every signal the session handles
@@ -102,6 +105,8 @@ void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilSto
 /// Gives the terminal back: attributes, alternate screen, cursor, keyboard settings.
 /// Async-signal-safe.
 void leaveTerminal() {
+    writeAll(shared.restoring.data(), static_cast<std::size_t>(shared.restoringSize),
+             kLeavePatienceMs, false);
     writeAll(kLeaveSequence, sizeof kLeaveSequence - 1, kLeavePatienceMs, false);
     // At once rather than after the output drains, which a terminal that does not read never
     // lets happen.
@@ -317,6 +322,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(int screenFd, int keyboar
     shared.resized = 0;
     shared.resumed = 0;
     shared.suspended = 0;
+    shared.restoringSize = 0;
     if (!shared.atExitRegistered) {
         std::atexit(leaveAtExit);
         shared.atExitRegistered = true;
@@ -366,6 +372,15 @@ void TerminalSession::write(std::string_view bytes) const {
     if (owned_) {
         writeAll(bytes.data(), bytes.size(), -1, true);
     }
+}
+
+void TerminalSession::setRestoring(std::string_view bytes) {
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &shared.handled, &before);
+    const std::size_t size = std::min(bytes.size(), shared.restoring.size() - 1);
+    std::copy_n(bytes.begin(), size, shared.restoring.begin());
+    shared.restoringSize = static_cast<std::sig_atomic_t>(size);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 int TerminalSession::signalFd() const {

@@ -40,6 +40,10 @@ class TerminalSession {
     /// waits while the terminal is full, but not once the program is asked to end.
     void write(std::string_view bytes) const;
 
+    /// Bytes that give back a setting of the terminal that the program changed, written on
+    /// every way out before the rest; at most 15 bytes.
+    void setRestoring(std::string_view bytes);
+
     /// A descriptor that becomes readable when a signal arrives.
     int signalFd() const;
 

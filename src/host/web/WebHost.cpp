@@ -15,8 +15,10 @@ constexpr int blankTextWidth = 640;
 constexpr int blankTextHeight = 350;
 
 // The page's side of the host, in page.js.
-EM_JS(void, showPicture, (const std::uint32_t* rgba, int width, int height, int waitKind),
-      { bigdealPage.showPicture(rgba, width, height, waitKind); });
+EM_JS(void, showPicture,
+      (const std::uint32_t* rgba, int width, int height, int waitKind, const char* text,
+       int cursorRow),
+      { bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow); });
 EM_JS(void, ringBell, (), { bigdealPage.bell(); });
 EM_ASYNC_JS(void, sleepUntilKey, (), { await bigdealPage.sleepUntilKey(); });
 EM_ASYNC_JS(void, sleepFor, (int milliseconds), { await bigdealPage.pause(milliseconds); });
@@ -30,6 +32,22 @@ int waitNumber(WaitKind wait) {
 std::uint32_t rgbaOf(const Rgb& colour) {
     return 0xff000000u | std::uint32_t{colour.blue} << 16 | std::uint32_t{colour.green} << 8 |
            colour.red;
+}
+
+/// The rows as a screen reader should read them, one line each: a cell that shows no
+/// character (a picture, half a glyph) reads as a blank.
+void appendRows(std::string& text, const Frame& frame) {
+    if (frame.cells.size() != static_cast<std::size_t>(frame.rows * frame.columns)) {
+        return;
+    }
+    for (int row = 0; row < frame.rows; ++row) {
+        for (int column = 0; column < frame.columns; ++column) {
+            const char32_t character =
+                frame.cells[static_cast<std::size_t>(row * frame.columns + column)].character;
+            appendUtf8(text, character == U'\uFFFD' ? U' ' : character);
+        }
+        text += '\n';
+    }
 }
 
 }  // namespace
@@ -53,7 +71,12 @@ void WebHost::present(const Frame& frame) {
             picture_[i] = colours[frame.pixels[i] & 15u];
         }
     }
-    showPicture(picture_.data(), width, height, waitNumber(frame.wait));
+    text_.clear();
+    if (hasPixels) {
+        appendRows(text_, frame);
+    }
+    showPicture(picture_.data(), width, height, waitNumber(frame.wait), text_.c_str(),
+                frame.cursorRow);
 }
 
 KeyInput WebHost::pollKey() {

@@ -1,5 +1,6 @@
-// The web page's host: the console drawn into the page's canvas, keys from the page's
-// keyboard events. Its waits hand the processor back to the browser until a key arrives.
+// The web page's host: the console drawn into the page's canvas, its text rows into the page
+// for screen readers, keys from the page's keyboard events. Its waits hand the processor back to
+// the browser until a key arrives.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,6 @@ class WebHost : public Host {
     WebHost& operator=(const WebHost&) = delete;
 
     void present(const Frame& frame) override;
-    /// The canvas shows pixels only; the text grid is never read.
-    bool wantsCellReadings() const override { return false; }
     KeyInput pollKey() override;
     KeyInput waitKey() override;
     void discardTypedAhead() override { queue_.clear(); }
@@ -43,6 +42,7 @@ class WebHost : public Host {
   private:
     std::deque<std::string> queue_;
     std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
+    std::string text_;                    ///< the frame's text rows, for screen readers
     bool ended_ = false;
 };
 

@@ -35,7 +35,7 @@ enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2, NotAReplay = 3 };
 /// The record of the show that plays, or of the last one: the replay itself while one is
 /// watched.
 std::string record;
-/// Why the last replay offered was refused.
+/// The detail of the last replay refused.
 std::string refusal;
 
 /// The host that the show talks to: the page's, recording the game, or playing the replay.
@@ -76,12 +76,14 @@ Outcome playShow(Host& host) {
 
 extern "C" {
 
-/// Plays one show in the page, the clock fixed at `timeText` (HH:MM:SS.cc) unless it is
-/// empty, or the replay in the `replayLength` bytes at `replay` unless that is null. Returns
-/// when the show ends: 0, or 1 after a run-time error; at once 2 for a time that cannot be read,
-/// 3 for bytes that are no replay (`bigdeal_check_replay` says why). While it plays, the page holds
+/// Plays one show in the page, the clock fixed at the `length` bytes of `timeText`
+/// (HH:MM:SS.cc) unless there are none (a NUL among them is part of the text, and a bad one),
+/// or the replay in the `replayLength` bytes at `replay` unless that is null. Returns when the
+/// show ends: 0, or 1 after a run-time error; at once 2 for a time that cannot be read, 3 for
+/// bytes that are no replay (`bigdeal_check_replay` tells why). While it plays, the page holds
 /// its host for the key calls below.
-EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, const char* replay, int replayLength) {
+EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const char* replay,
+                                      int replayLength) {
     auto page = std::make_unique<web::WebHost>();
     web::WebHost& pageRef = *page;
     std::optional<ReplayBytes> replayed;
@@ -89,12 +91,14 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, const char* replay, 
         replay != nullptr ? std::string_view(replay, static_cast<std::size_t>(replayLength))
                           : std::string_view();
     if (replay != nullptr) {
-        replayed = ReplayBytes::read(replayBytes, refusal);
+        std::string reason;
+        replayed = ReplayBytes::read(replayBytes, reason);
         if (!replayed) {
             return static_cast<int>(Outcome::NotAReplay);
         }
-    } else if (timeText != nullptr && *timeText != '\0') {
-        const std::optional<TimeOfDay> time = parseTimeOfDay(timeText);
+    } else if (length > 0) {
+        const std::optional<TimeOfDay> time =
+            parseTimeOfDay(std::string_view(timeText, static_cast<std::size_t>(length)));
         if (!time) {
             return static_cast<int>(Outcome::BadTime);
         }
@@ -107,11 +111,19 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, const char* replay, 
     return static_cast<int>(outcome);
 }
 
-/// Why the `length` bytes at `replay` cannot be replayed, as the end of a sentence; empty
-/// when they can. The page asks before it stops the show that plays for them.
-EMSCRIPTEN_KEEPALIVE const char* bigdeal_check_replay(const char* replay, int length) {
-    refusal.clear();
-    ReplayBytes::read(std::string_view(replay, static_cast<std::size_t>(length)), refusal);
+/// Whether the `length` bytes at `replay` can be replayed: the number of their header's
+/// `HeaderReading::Status`, 0 (Complete) when they can (`bigdeal_refusal_detail` gives the
+/// detail of the others). The page asks before it stops the show that plays for them, and
+/// says why in its own words.
+EMSCRIPTEN_KEEPALIVE int bigdeal_check_replay(const char* replay, int length) {
+    const HeaderReading reading =
+        readHeaderOf(std::string_view(replay, static_cast<std::size_t>(length)));
+    refusal = reading.detail;
+    return static_cast<int>(reading.status);
+}
+
+/// The version of a replay refused for it, or the line of its header that is wrong.
+EMSCRIPTEN_KEEPALIVE const char* bigdeal_refusal_detail() {
     return refusal.c_str();
 }
 

@@ -1,16 +1,21 @@
-// The page's side of the web host: the canvas, the keyboard and the page's text input, the
-// buttons, the bell, and the state that the page shows to whoever watches it (a test, a
-// measurement). It runs ahead of the compiled show inside bigdeal.js.
+// The page's side of the web host: the picture, the screen's text for screen readers, the
+// keyboard and the page's text input, the buttons, the bell, and the state that the page shows
+// to whoever watches it (a test, a measurement). It runs ahead of the compiled show inside
+// bigdeal.js.
 var bigdealPage = (function () {
     'use strict';
 
     const stage = document.getElementById('stage');
-    const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d', {alpha: false});
+    const screen = document.getElementById('screen');
+    const picture = document.getElementById('picture');
     const input = document.getElementById('keys');
+    const rowsBlock = document.getElementById('rows');
+    const spoken = document.getElementById('spoken');
     const notice = document.getElementById('notice');
     const noticeText = document.getElementById('notice-text');
     const again = document.getElementById('again');
+    const fullscreenButton = document.getElementById('fullscreen');
+    const screenshotButton = document.getElementById('screenshot');
 
     // The host's WaitKind by number, and the modifier bits of bigdeal_key.
     const waitNames = ['key', 'line', 'edit', 'end'];
@@ -37,43 +42,149 @@ var bigdealPage = (function () {
 
     let host = 0;  // the WebHost of the show that plays; 0 while none does
     let wake = null;  // resolves the show's sleep at a key-wait
+    let pending = [];  // what was typed before the show started, for it to take in order
     let audio = null;
     let screenshots = 0;
 
     // ---- The picture ----
 
-    function showPicture(rgba, width, height, waitKind) {
-        if (canvas.width !== width || canvas.height !== height) {
-            canvas.width = width;
-            canvas.height = height;
+    const pictureContext = picture.getContext('2d', {alpha: false});
+    const screenContext = screen.getContext('2d', {alpha: false});
+    const enlarged = document.createElement('canvas');
+    const enlargedContext = enlarged.getContext('2d', {alpha: false});
+
+    /// Draws `source` into `target` at the target's size as the window does: each pixel
+    /// repeated the smallest whole number of times along each axis that reaches the size, then
+    /// smoothed down to it, which blends only the pixels at the edges between colours.
+    function drawSharply(source, target) {
+        const repeatX = Math.max(1, Math.ceil(target.width / source.width));
+        const repeatY = Math.max(1, Math.ceil(target.height / source.height));
+        if (enlarged.width !== source.width * repeatX || enlarged.height !== source.height * repeatY) {
+            enlarged.width = source.width * repeatX;
+            enlarged.height = source.height * repeatY;
+        }
+        enlargedContext.imageSmoothingEnabled = false;
+        enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
+        const context = target.getContext('2d');
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'low';
+        context.drawImage(enlarged, 0, 0, target.width, target.height);
+    }
+
+    function redraw() {
+        if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
+            drawSharply(picture, screen);
+        }
+    }
+
+    /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
+    /// style sizes it, at 4:3 and as large as the page allows, before the first picture.
+    function fitCanvas(width, height) {
+        if (screen.width !== width || screen.height !== height) {
+            screen.width = width;
+            screen.height = height;
+            screenContext.fillRect(0, 0, width, height);
+            redraw();
+        }
+    }
+
+    /// The device pixels of a box's side: the browser's own count where it gives one that
+    /// agrees with the box and the pixel ratio (an emulated ratio is missing from it).
+    function devicePixels(exact, cssPixels) {
+        const estimate = cssPixels * (window.devicePixelRatio || 1);
+        return exact !== undefined && Math.abs(exact - estimate) <= 1 ? exact : Math.round(estimate);
+    }
+
+    function watchCanvasSize() {
+        const observer = new ResizeObserver((entries) => {
+            const entry = entries[0];
+            const exact = entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : {};
+            const box = entry.contentBoxSize[0];
+            fitCanvas(devicePixels(exact.inlineSize, box.inlineSize),
+                      devicePixels(exact.blockSize, box.blockSize));
+        });
+        try {
+            observer.observe(screen, {box: 'device-pixel-content-box'});
+        } catch (error) {
+            observer.observe(screen);
+        }
+    }
+
+    function showPicture(rgba, width, height, waitKind, text, cursorRow) {
+        if (picture.width !== width || picture.height !== height) {
+            picture.width = width;
+            picture.height = height;
         }
         const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        context.putImageData(new ImageData(bytes, width, height), 0, 0);
+        pictureContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+        redraw();
         const now = performance.now();
         state.frames += 1;
         state.lastWait = waitNames[waitKind];
         if (state.lastWait !== 'edit') {
             state.waits += 1;
+            restartInput();
         }
         if (state.firstFrameMs === null) {
             state.firstFrameMs = now;
         }
         state.lastFrameMs = now;
+        showText(text.split('\n').slice(0, -1), cursorRow, state.lastWait);
     }
 
-    /// The picture at 4:3, as large as the page allows: a whole multiple of 640 × 480 device
-    /// pixels where one fits, so that the pixels of every mode are evenly wide.
-    function layout() {
-        const ratio = window.devicePixelRatio || 1;
-        const width = stage.clientWidth * ratio;
-        const height = stage.clientHeight * ratio;
-        const scale = Math.floor(Math.min(width / 640, height / 480));
-        let shownWidth = scale * 640;
-        if (scale < 1) {
-            shownWidth = Math.min(width, (height * 4) / 3);
+    // ---- The screen's text, for screen readers ----
+
+    let readRows = [];  // the rows as the last wait showed them
+    let typingTimer = 0;
+    const typingPause = 700;  // ms after the last change of a typed line before it is read
+
+    function setRows(rows) {
+        while (rowsBlock.children.length < rows.length) {
+            rowsBlock.appendChild(document.createElement('div'));
         }
-        canvas.style.width = `${shownWidth / ratio}px`;
-        canvas.style.height = `${(shownWidth * 3) / 4 / ratio}px`;
+        [...rowsBlock.children].forEach((line, index) => {
+            const row = rows[index] || '';
+            if (line.textContent !== row) {
+                line.textContent = row;
+            }
+        });
+    }
+
+    /// The non-blank rows that the last wait did not show, in order; a row that scrolled up
+    /// is not new.
+    function newRows(rows) {
+        const before = new Map();
+        for (const row of readRows) {
+            before.set(row, (before.get(row) || 0) + 1);
+        }
+        return rows.filter((row) => {
+            const count = before.get(row) || 0;
+            before.set(row, count - 1);
+            return row.trim() !== '' && count <= 0;
+        });
+    }
+
+    function say(text) {
+        // The same words again are read again only if the region changes in between.
+        spoken.textContent = '';
+        spoken.textContent = text;
+    }
+
+    /// Every picture's rows are in the page; what a wait brings is read out at the wait, and a
+    /// line being typed once the typing pauses.
+    function showText(rows, cursorRow, wait) {
+        setRows(rows);
+        clearTimeout(typingTimer);
+        if (wait === 'edit') {
+            const row = rows[cursorRow - 1] || '';
+            typingTimer = setTimeout(() => say(row.trim()), typingPause);
+            return;
+        }
+        const fresh = newRows(rows);
+        readRows = rows;
+        if (fresh.length > 0) {
+            say(fresh.map((row) => row.trim()).join('\n'));
+        }
     }
 
     // ---- The keyboard ----
@@ -114,7 +225,7 @@ var bigdealPage = (function () {
         const pointer = _malloc(size);
         try {
             stringToUTF8(text, pointer, size);
-            return call(pointer);
+            return call(pointer, size - 1);
         } finally {
             _free(pointer);
         }
@@ -129,9 +240,20 @@ var bigdealPage = (function () {
         }
     }
 
+    /// Whether keys now go to a show: one plays, or one is about to start and keeps them.
+    function takingKeys() {
+        return host !== 0 || !state.ended;
+    }
+
+    /// Gives the show a key; true when it took it. Before the show starts, the key is kept
+    /// for it and counted as taken.
     function sendKey(name, modifiers) {
         if (!host) {
-            return false;
+            if (state.ended) {
+                return false;
+            }
+            pending.push(() => sendKey(name, modifiers));
+            return true;
         }
         const taken = withUtf8(name, (pointer) => _bigdeal_key(host, pointer, modifiers)) !== 0;
         if (taken) {
@@ -140,70 +262,178 @@ var bigdealPage = (function () {
         return taken;
     }
 
+    /// Gives the show typed characters; the number of keys it took.
     function sendText(text) {
-        if (host && text && withUtf8(text, (pointer) => _bigdeal_text(host, pointer)) > 0) {
+        if (!host) {
+            if (state.ended) {
+                return 0;
+            }
+            pending.push(() => sendText(text));
+            return [...text].length;
+        }
+        const keys = withUtf8(text, (pointer) => _bigdeal_text(host, pointer));
+        if (keys > 0) {
             wakeShow();
+        }
+        return keys;
+    }
+
+    function givePending() {
+        const kept = pending;
+        pending = [];
+        kept.forEach((give) => give());
+    }
+
+    /// The page's own keys, which work whatever has the focus; true when the key was one.
+    function pageCommand(event, modifiers) {
+        const plain = (modifiers & (shiftBit | ctrlBit | altBit)) === 0;
+        const toggle = plain && event.key === 'F11' || (modifiers & altBit) !== 0 && event.key === 'Enter';
+        const shot = event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5' ||
+            plain && event.key === 'F12';
+        const toButtons = plain && event.key === 'F10';
+        if (!toggle && !shot && !toButtons) {
+            return false;
+        }
+        event.preventDefault();
+        if (event.repeat) {
+            return true;
+        }
+        if (toggle) {
+            toggleFullscreen();
+        } else if (shot) {
+            saveScreenshot();
+        } else {
+            focusButtons();
+        }
+        return true;
+    }
+
+    /// Tab is one of the show's keys, so the buttons have a key of their own, F10 as a menu
+    /// bar has; there Tab, Enter and Space work as on any page, and Esc gives the show its
+    /// keys back.
+    function onButtonKey(event) {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            input.focus();
         }
     }
 
+    function focusButtons() {
+        (notice.classList.contains('quiet') ? fullscreenButton : again).focus();
+    }
+
     function onKeyDown(event) {
-        // Keys that make part of a composition come as its text at the end.
+        // Keys that make part of a composition reach the text input; its changes type them.
         if (event.isComposing || event.keyCode === 229) {
             return;
         }
         const modifiers = modifiersOf(event);
-        const command = (modifiers & (shiftBit | ctrlBit | altBit)) === 0 && event.key === 'F11' ||
-            (modifiers & altBit) !== 0 && event.key === 'Enter';
-        if (command) {
-            event.preventDefault();
-            if (!event.repeat) {
-                toggleFullscreen();
-            }
+        if (pageCommand(event, modifiers)) {
             return;
         }
-        if (event.key === 'PrintScreen' || (modifiers & ctrlBit) !== 0 && event.key === 'F5') {
-            event.preventDefault();
-            if (!event.repeat) {
-                saveScreenshot();
-            }
+        if (event.target instanceof HTMLButtonElement) {
+            onButtonKey(event);
             return;
         }
-        if (!host) {
+        if (!takingKeys()) {
             return;
         }
         const taken = sendKey(keyName(event, modifiers), modifiers);
         // A character that the show cannot take is dropped, not left to the text input.
         if (taken || isCharacter(event.key) && (modifiers & (ctrlBit | altBit)) === 0) {
             event.preventDefault();
+            restartInput();
         }
     }
 
-    // The text input stays one blank long, so that an on-screen keyboard's Backspace has
-    // something to delete and is reported.
-    const blank = ' ';
+    // ---- The text input, which on-screen keyboards type into ----
 
-    function clearInput() {
-        input.value = blank;
-        input.setSelectionRange(blank.length, blank.length);
+    // The text input holds a blank and then what was typed into it since the show last took a
+    // key or started a line: a keyboard's suggestions and corrections replace words in it, and
+    // its Backspace always has something to delete. Each character remembers how many keys
+    // the show took for it, so that deleting it deletes as many; deleting the blank deletes
+    // one, as Backspace does.
+    const blank = ' ';
+    let typed = [{character: blank, keys: 1}];
+    let composing = false;
+    let restartAfterComposing = false;
+
+    function restartInput() {
+        if (composing) {
+            restartAfterComposing = true;
+            return;
+        }
+        restartAfterComposing = false;
+        typed = [{character: blank, keys: 1}];
+        if (input.value !== blank) {
+            input.value = blank;
+        }
+        if (document.activeElement === input) {
+            input.setSelectionRange(blank.length, blank.length);
+        }
+    }
+
+    /// Whatever the kind of change (typed, composed, a suggestion taken, a word or a line
+    /// deleted, a deletion forwards), the input now holds a new text: the show's line is made
+    /// the same by deleting, with Backspace, what follows the part that stayed, and typing
+    /// what now follows it.
+    function followInput() {
+        const now = [...input.value];
+        let kept = 0;
+        while (kept < typed.length && kept < now.length && typed[kept].character === now[kept]) {
+            ++kept;
+        }
+        const deletions = typed.slice(kept).reduce((sum, entry) => sum + entry.keys, 0);
+        typed = typed.slice(0, kept);
+        for (let i = 0; i < deletions; ++i) {
+            sendKey('Backspace', 0);
+        }
+        for (const character of now.slice(kept)) {
+            typed.push({character, keys: sendText(character)});
+        }
     }
 
     function onInput(event) {
-        if (event.isComposing || /Composition/.test(event.inputType)) {
+        if (event.inputType === 'insertLineBreak') {
+            sendKey('Enter', 0);
+            restartInput();
             return;
         }
-        if (event.inputType === 'deleteContentBackward') {
-            sendKey('Backspace', 0);
-        } else if (event.inputType === 'insertLineBreak') {
-            sendKey('Enter', 0);
-        } else if (event.data) {
-            sendText(event.data);
+        followInput();
+        // At a key-wait every character is an answer of its own.
+        if (state.lastWait !== 'edit' && state.lastWait !== 'line') {
+            restartInput();
+        } else if (!composing && (input.value === '' || !input.value.startsWith(blank))) {
+            restartInput();
         }
-        clearInput();
     }
 
-    function onCompositionEnd(event) {
-        sendText(event.data);
-        clearInput();
+    function onCompositionStart() {
+        composing = true;
+    }
+
+    function onCompositionEnd() {
+        composing = false;
+        followInput();
+        if (restartAfterComposing || state.lastWait !== 'edit' && state.lastWait !== 'line') {
+            restartInput();
+        }
+    }
+
+    // ---- Taps and clicks on the picture ----
+
+    /// A tap or click on the picture gives the keyboard to the text input, which opens a
+    /// phone's on-screen keyboard, and keeps it there: the browser's own handling of the
+    /// press would move the focus to the page, after a touch even once the input has it.
+    function keepFocusOnInput(event) {
+        if (event.target !== input) {
+            event.preventDefault();
+        }
+        input.focus({preventScroll: true});
+    }
+
+    function focusInput() {
+        input.focus({preventScroll: true});
     }
 
     // ---- The buttons ----
@@ -219,14 +449,10 @@ var bigdealPage = (function () {
 
     /// The picture as the page shows it, but never smaller than 640 × 480.
     function saveScreenshot() {
-        const ratio = window.devicePixelRatio || 1;
-        const width = Math.max(Math.round(canvas.getBoundingClientRect().width * ratio), 640);
         const shot = document.createElement('canvas');
-        shot.width = width;
-        shot.height = Math.round((width * 3) / 4);
-        const shotContext = shot.getContext('2d');
-        shotContext.imageSmoothingEnabled = false;
-        shotContext.drawImage(canvas, 0, 0, shot.width, shot.height);
+        shot.width = Math.max(screen.width, 640);
+        shot.height = Math.round((shot.width * 3) / 4);
+        drawSharply(picture, shot);
         screenshots += 1;
         const name = `bigdeal-${String(screenshots).padStart(4, '0')}.png`;
         shot.toBlob((blob) => {
@@ -274,16 +500,16 @@ var bigdealPage = (function () {
 
     // ---- The show ----
 
-    /// A line below the picture; the picture makes room for it. Full screen ends, as a
-    /// window closes at the end of the show, so that the line is seen.
-    function say(text, offerAgain) {
+    /// A line beside the buttons, in room that the page keeps for it, so that the picture
+    /// stays as large. Full screen ends, as a window closes at the end of the show, so that
+    /// the line is seen.
+    function tell(text, offerAgain) {
         noticeText.textContent = text;
         again.hidden = !offerAgain;
-        notice.hidden = false;
+        notice.classList.remove('quiet');
         if (document.fullscreenElement) {
             document.exitFullscreen().catch(() => {});
         }
-        layout();
         if (offerAgain) {
             again.focus();
         }
@@ -292,9 +518,19 @@ var bigdealPage = (function () {
     let replayMemory = 0;  // the replay that plays, in the show's memory
     let next = null;  // what finished() starts instead of saying that the show is over
 
+    function clearNotice() {
+        noticeText.textContent = '';
+        notice.classList.add('quiet');
+    }
+
+    function timeAsked() {
+        return new URLSearchParams(location.search).get('time') || '';
+    }
+
     function finished(outcome) {
         host = 0;
         wake = null;
+        pending = [];
         state.idle = false;
         state.ended = true;
         _free(replayMemory);
@@ -304,32 +540,34 @@ var bigdealPage = (function () {
             next = null;
             start();
         } else if (outcome === 3) {
-            say('The replay cannot be played.', false);
+            tell('Die Wiederholung lässt sich nicht abspielen.', false);
         } else if (outcome === 2) {
-            const time = new URLSearchParams(location.search).get('time');
-            say(`The address asks for the time "${time}", which is not a time of day as ` +
-                'HH:MM:SS.cc (for example ?time=20:15:00.00).', false);
+            tell(`Die Adresse verlangt die Uhrzeit ${JSON.stringify(timeAsked())}, die keine ` +
+                 'Tageszeit der Form HH:MM:SS.cc ist (zum Beispiel ?time=20:15:00.00).', false);
         } else if (outcome === 1) {
-            say('The show stopped with an error (the browser\'s console has the details).', true);
+            tell('Die Show brach mit einem Fehler ab (Einzelheiten in der Konsole des Browsers).',
+                 true);
         } else {
-            say('The show is over.', true);
+            tell('Die Show ist zu Ende.', true);
         }
     }
 
     /// Starts a show, or the replay in `replay` (bytes) when it is given.
     function play(replay) {
-        notice.hidden = true;
-        layout();
+        clearNotice();
         Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
                               replay: Boolean(replay)});
+        readRows = [];
         input.focus();
-        const time = new URLSearchParams(location.search).get('time') || '';
         if (replay) {
             replayMemory = _malloc(Math.max(replay.length, 1));
             HEAPU8.set(replay, replayMemory);
         }
-        ccall('bigdeal_play', 'number', ['string', 'number', 'number'],
-              [time, replayMemory, replay ? replay.length : 0], {async: true}).then(finished);
+        withUtf8(timeAsked(), (pointer, length) => {
+            ccall('bigdeal_play', 'number', ['number', 'number', 'number', 'number'],
+                  [pointer, length, replayMemory, replay ? replay.length : 0], {async: true})
+                .then(finished);
+        });
     }
 
     /// Ends the show that plays, if one does, then calls `start`.
@@ -343,23 +581,41 @@ var bigdealPage = (function () {
         wakeShow();
     }
 
-    window.addEventListener('keydown', onKeyDown);
-    window.addEventListener('resize', layout);
-    document.addEventListener('fullscreenchange', layout);
-    input.addEventListener('input', onInput);
-    input.addEventListener('compositionend', onCompositionEnd);
-    // A tap on the picture opens a phone's on-screen keyboard.
-    stage.addEventListener('pointerup', () => input.focus());
-    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
-    document.getElementById('screenshot').addEventListener('click', saveScreenshot);
-    again.addEventListener('click', () => play());
-    clearInput();
-    layout();
+    /// The keys typed while the show loaded, then what an on-screen keyboard typed meanwhile.
+    function takeEarlyKeys() {
+        const early = window.bigdealEarlyKeys;
+        if (early) {
+            early.stop();
+            early.events.forEach(onKeyDown);
+        }
+        if (input.value !== blank) {
+            followInput();
+        }
+    }
+
+    function listen() {
+        window.addEventListener('keydown', onKeyDown);
+        document.addEventListener('fullscreenchange', () => input.focus());
+        input.addEventListener('input', onInput);
+        input.addEventListener('compositionstart', onCompositionStart);
+        input.addEventListener('compositionend', onCompositionEnd);
+        stage.addEventListener('mousedown', keepFocusOnInput);
+        for (const type of ['pointerup', 'touchend', 'mouseup', 'click']) {
+            stage.addEventListener(type, focusInput);
+        }
+        fullscreenButton.addEventListener('click', toggleFullscreen);
+        screenshotButton.addEventListener('click', saveScreenshot);
+        again.addEventListener('click', () => play());
+    }
+
+    listen();
+    watchCanvasSize();
+    takeEarlyKeys();
 
     Module.onRuntimeInitialized = () => play();
     Module.onAbort = (reason) => {
         host = 0;
-        say(`The show could not go on (${reason}).`, false);
+        tell(`Die Show konnte nicht weiterlaufen (${reason}).`, false);
     };
 
     return {
@@ -367,9 +623,12 @@ var bigdealPage = (function () {
         bell,
         play,
         stopThen,
-        say,
+        tell,
         hostStarted(pointer) {
             host = pointer;
+            if (host) {
+                givePending();
+            }
         },
         sleepUntilKey() {
             state.idle = true;

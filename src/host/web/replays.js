@@ -23,15 +23,21 @@
         document.getElementById('keys').focus();
     }
 
-    /// Why these bytes are no replay, or '' when they are one.
+    /// Why these bytes are no replay, or '' when they are one: the program's reasons (the
+    /// numbers of its header readings), in the page's words.
     function refusal(bytes) {
         const memory = _malloc(Math.max(bytes.length, 1));
+        let status;
         try {
             HEAPU8.set(bytes, memory);
-            return UTF8ToString(_bigdeal_check_replay(memory, bytes.length));
+            status = _bigdeal_check_replay(memory, bytes.length);
         } finally {
             _free(memory);
         }
+        const version = () => UTF8ToString(_bigdeal_refusal_detail());
+        return ['', 'sie ist keine Wiederholung von Big Deal',
+                `sie ist eine Wiederholung der Version ${version()}, und diese Seite spielt nur Version 1`,
+                'ihr Kopf bricht vorzeitig ab', 'ihr Kopf ist fehlerhaft'][status];
     }
 
     /// Watches the replay `bytes`, named `name`, in place of the show that plays; or says in one
@@ -39,7 +45,7 @@
     function watch(bytes, name) {
         const reason = refusal(bytes);
         if (reason) {
-            bigdealPage.say(`${name} cannot be replayed: ${reason}.`, false);
+            bigdealPage.tell(`${name} lässt sich nicht abspielen: ${reason}.`, false);
             return;
         }
         bigdealPage.stopThen(() => bigdealPage.play(bytes));
@@ -55,8 +61,8 @@
     async function openAddress(address) {
         const url = new URL(address, location.href);
         if (url.origin !== location.origin) {
-            bigdealPage.say(`The replay ${address} is not on this page's site, and only a replay ` +
-                            'beside the page is opened.', false);
+            bigdealPage.tell(`Die Wiederholung ${address} liegt nicht auf der Website dieser Seite; ` +
+                             'geöffnet werden nur Wiederholungen neben der Seite.', false);
             window.bigdeal.ended = true;
             return;
         }
@@ -67,8 +73,8 @@
             response = null;
         }
         if (!response || !response.ok) {
-            bigdealPage.say(`The replay ${address} could not be loaded` +
-                            (response ? ` (${response.status} ${response.statusText}).` : '.'), false);
+            bigdealPage.tell(`Die Wiederholung ${address} ließ sich nicht laden` +
+                             (response ? ` (${response.status} ${response.statusText}).` : '.'), false);
             window.bigdeal.ended = true;
             return;
         }

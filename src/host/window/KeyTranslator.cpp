@@ -127,12 +127,15 @@ KeyPress translate(const SDL_Keysym& key, bool repeat) {
     Modifiers m = modifiersOf(key.mod);
     SDL_Scancode scancode = key.scancode;
     bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    const bool plain = !m.shift && !m.ctrl && !m.alt;
 
     // The window's keys act once per press; their repeats do nothing.
-    if ((enter && m.alt) || (scancode == SDL_SCANCODE_F11 && !m.shift && !m.ctrl && !m.alt)) {
+    if ((enter && m.alt) || (scancode == SDL_SCANCODE_F11 && plain)) {
         return {{}, repeat ? WindowCommand::None : WindowCommand::ToggleFullscreen};
     }
-    if (scancode == SDL_SCANCODE_PRINTSCREEN || (scancode == SDL_SCANCODE_F5 && m.ctrl)) {
+    // Desktops take PrintScreen and Ctrl+F5 for themselves; F12 alone none of them binds.
+    if (scancode == SDL_SCANCODE_PRINTSCREEN || (scancode == SDL_SCANCODE_F5 && m.ctrl) ||
+        (scancode == SDL_SCANCODE_F12 && plain)) {
         return {{}, repeat ? WindowCommand::None : WindowCommand::SaveScreenshot};
     }
     return {pcKeyText(keyName(key, m), {m.shift, m.ctrl, m.alt}), WindowCommand::None};

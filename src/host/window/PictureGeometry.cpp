@@ -1,4 +1,4 @@
-// The 4:3 picture and the window's starting size.
+// The 4:3 picture and its whole-number enlargement.
 #include "host/window/PictureGeometry.h"
 
 #include <algorithm>
@@ -6,9 +6,6 @@
 namespace bigdeal::window {
 
 namespace {
-
-constexpr int baseWidth = 640;
-constexpr int baseHeight = 480;
 
 /// The smallest n with n × part ≥ whole; 1 when whole is not positive.
 int coveringMultiple(int part, int whole) {
@@ -37,13 +34,6 @@ PixelRect pictureRect(int drawableWidth, int drawableHeight) {
     width = std::min(width, drawableWidth);
     height = std::min(height, drawableHeight);
     return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
-}
-
-int defaultWindowMultiple(int desktopWidth, int desktopHeight) {
-    // A tenth of the desktop stays free for panels, the title bar and the window's frame.
-    int byWidth = desktopWidth * 9 / 10 / baseWidth;
-    int byHeight = desktopHeight * 9 / 10 / baseHeight;
-    return std::max(1, std::min(byWidth, byHeight));
 }
 
 Prescale prescaleFor(int framebufferWidth, int framebufferHeight, int pictureWidth,

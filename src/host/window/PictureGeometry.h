@@ -1,4 +1,4 @@
-// Where the 4:3 picture of the monitor stands in the window, and how big the window starts.
+// Where the 4:3 picture of the monitor stands in the window.
 // Every mode fills the whole picture, as on the EGA monitor, so its pixels are not square.
 #pragma once
 
@@ -22,10 +22,6 @@ struct Prescale {
 
 /// The largest 4:3 rectangle centred in the drawable area; black bars fill the rest.
 PixelRect pictureRect(int drawableWidth, int drawableHeight);
-
-/// How many times 640 × 480 the window starts, the largest that fits comfortably on a desktop
-/// of this usable size, at least once.
-int defaultWindowMultiple(int desktopWidth, int desktopHeight);
 
 /// The smallest whole-number enlargement that makes a framebuffer at least as big as the
 /// picture along each axis; a smooth pass then shrinks it by less than one pixel per pixel,

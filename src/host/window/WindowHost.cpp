@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <system_error>
@@ -201,6 +202,22 @@ bool isDesktopDriver(const char* driver) {
     return name != "offscreen" && name != "dummy" && name != "KMSDRM" && name != "evdev";
 }
 
+/// Without a session bus, libdbus starts one for SDL (dbus-launch and a dbus-daemon) that
+/// outlives the game; so where none is at the address given or at the user's own socket, the
+/// address is one that reaches nothing. A desktop's bus is used as before.
+void keepFromLaunchingABus() {
+    if (isSetInEnvironment("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    if (runtime != nullptr && *runtime == '/' &&
+        std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored)) {
+        return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 }  // namespace
 
 std::unique_ptr<Host> openWindowHost(std::string& error) {
@@ -217,6 +234,7 @@ std::unique_ptr<Host> openWindowHost(std::string& error) {
     // window that is seldom redrawn has no use for bypassing the compositor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    keepFromLaunchingABus();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; run on a desktop, or play with --terminal";

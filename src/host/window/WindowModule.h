@@ -2,17 +2,11 @@
 // so that every other run maps neither SDL nor the display libraries under it.
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "host/Host.h"
+#include "host/loader/HostModule.h"
 
 namespace bigdeal::window {
 
-/// What the module hands the program: the window host's opening function.
-using OpenWindowHost = std::unique_ptr<Host> (*)(std::string& error);
-
-/// The one name the module exports, a constant of type OpenWindowHost.
+/// The one name the module exports, a constant of type OpenHost.
 inline constexpr const char* moduleEntryName = "bigdeal_window_module_entry";
 
 }  // namespace bigdeal::window

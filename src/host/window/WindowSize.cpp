@@ -1,4 +1,4 @@
-// The window's size limits and the screenshot's size, as plain arithmetic.
+// The window's first size, its size limits and the screenshot's size, as plain arithmetic.
 #include "host/window/WindowSize.h"
 
 #include <algorithm>
@@ -7,12 +7,30 @@ namespace bigdeal::window {
 
 namespace {
 
+/// The picture of the monitor at one screen pixel per column of the widest modes.
+constexpr PixelSize basePicture{640, 480};
 /// A screenshot is never smaller than this, even of a tiny or hidden window.
 constexpr int smallestScreenshotWidth = 640;
 /// Beyond four screen pixels per pixel of the mode a screenshot only grows, it shows no more.
 constexpr int largestScreenshotMultiple = 4;
 
 }  // namespace
+
+PixelSize firstWindowSize(PixelSize usableArea) {
+    // A tenth of the area stays free for the title bar, the window's frame and panels that the
+    // desktop does not leave out of it.
+    int width = std::min(usableArea.width * 9 / 10, usableArea.height * 9 / 10 * 4 / 3);
+    // A width divisible by four gives exactly 4:3 in whole pixels.
+    width -= width % 4;
+    // At a whole multiple of 640 every column of every mode is repeated a whole number of
+    // times, so only the rows are smoothed: worth an eighth of the size, not more.
+    int whole = width / basePicture.width * basePicture.width;
+    if (whole * 8 >= width * 7) {
+        width = whole;
+    }
+    width = std::max(width, basePicture.width);
+    return {width, width / 4 * 3};
+}
 
 PixelSize maximumWindowSize(const std::vector<PixelSize>& desktops) {
     if (desktops.empty()) {

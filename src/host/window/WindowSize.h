@@ -1,5 +1,5 @@
-// How small and how big the window may be, and how big a screenshot is saved. Nothing here
-// asks the desktop; the window view passes in what it learnt.
+// How big the window opens, how small and how big it may be, and how big a screenshot is saved.
+// Nothing here asks the desktop; the window view passes in what it learnt.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,11 @@ struct PixelSize {
     int height = 0;
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
+
+/// The window's first size on a desktop whose usable area (the screen less its panels) is this
+/// big: 4:3 and as large as fits in nine tenths of the area, but a whole multiple of 640 × 480
+/// where one is at most an eighth smaller; at least 640 × 480.
+PixelSize firstWindowSize(PixelSize usableArea);
 
 /// The smallest window, half of 640 × 480 each way: text stays readable.
 inline constexpr PixelSize minimumWindowSize{320, 240};

@@ -12,8 +12,6 @@ namespace bigdeal::window {
 
 namespace {
 
-constexpr int basePictureWidth = 640;
-constexpr int basePictureHeight = 480;
 constexpr int iconSize = 64;
 
 /// The sizes of the displays attached.
@@ -31,17 +29,17 @@ std::vector<PixelSize> desktopSizes() {
 }  // namespace
 
 std::unique_ptr<WindowView> WindowView::open(std::string& error) {
-    int multiple = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        multiple = defaultWindowMultiple(usable.w, usable.h);
+    // With no usable area known the window opens at the smallest first size.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {};
     }
-    SDL_Window* window =
-        SDL_CreateWindow("Big Deal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         basePictureWidth * multiple, basePictureHeight * multiple,
-                         // Hidden until the renderer is made: making it may replace the window, and
-                         // the desktop should see only the final one.
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    const PixelSize size = firstWindowSize({usable.w, usable.h});
+    SDL_Window* window = SDL_CreateWindow(
+        "Big Deal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+        // Hidden until the renderer is made: making it may replace the window, and
+        // the desktop should see only the final one.
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; check the display, or play with --terminal";

@@ -16,27 +16,28 @@
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayHost.h"
-#include "support/FakeHost.h"
 #include "support/Keys.h"
+#include "support/ScreenText.h"
+#include "support/ScriptedHost.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 
 namespace bigdeal {
 namespace {
 
-using support::FakeHost;
 using support::PresentedFrame;
 using support::screenLines;
+using support::ScriptedHost;
 using support::TemporaryFolder;
 
 using Group = std::vector<std::string>;
 
 /// Keys that arrive in groups, as a person types: a poll finds the rest of the group that is
 /// being taken, and no key behind its last one until the console waits again.
-class GroupedKeysHost : public FakeHost {
+class GroupedKeysHost : public ScriptedHost {
   public:
     GroupedKeysHost(std::vector<Group> groups, bool interactive)
-        : FakeHost({}, interactive), groups_(groups.begin(), groups.end()) {}
+        : ScriptedHost({}, interactive), groups_(groups.begin(), groups.end()) {}
 
     KeyInput pollKey() override {
         if (groups_.empty()) {
@@ -91,7 +92,7 @@ std::vector<Group> operator+(std::vector<Group> first, const std::vector<Group>&
 }
 
 /// The text rows of every frame a host was shown.
-std::vector<std::vector<std::string>> screens(const FakeHost& host) {
+std::vector<std::vector<std::string>> screens(const ScriptedHost& host) {
     std::vector<std::vector<std::string>> result;
     for (const PresentedFrame& frame : host.frames) {
         result.push_back(screenLines(frame.frame));
@@ -131,7 +132,7 @@ class RecordAndReplay : public ::testing::Test {
         std::string error;
         auto file = ReplayFile::open(path, error);
         EXPECT_TRUE(file) << error;
-        auto shown = std::make_unique<FakeHost>();
+        auto shown = std::make_unique<ScriptedHost>();
         replayed = shown.get();
         replayer = std::make_unique<ReplayHost>(std::move(shown),
                                                 std::make_unique<ReplayFile>(std::move(*file)));
@@ -144,7 +145,7 @@ class RecordAndReplay : public ::testing::Test {
     std::unique_ptr<RecordingHost> recorder;
     std::unique_ptr<ReplayHost> replayer;
     GroupedKeysHost* played = nullptr;
-    FakeHost* replayed = nullptr;
+    ScriptedHost* replayed = nullptr;
 };
 
 TEST_F(RecordAndReplay, TypedAheadGroupsReplayAsTheConsoleTookThem) {
@@ -164,7 +165,7 @@ TEST_F(RecordAndReplay, TypedAheadGroupsReplayAsTheConsoleTookThem) {
 
     // The same keys all waiting at once form other groups and another line: the marks of the
     // empty queue are what keeps the line.
-    FakeHost script(together(slow + "0123456789\r"));
+    ScriptedHost script(together(slow + "0123456789\r"));
     Console console{script};
     EXPECT_NE(typeName(console), recorded);
 }
@@ -202,7 +203,7 @@ TEST_F(RecordAndReplay, KeysThatEndEarlyEndTheReplayThere) {
 
 /// A replay watched on a host whose person presses `viewerKeys`.
 struct Watched {
-    FakeHost* viewer = nullptr;
+    ScriptedHost* viewer = nullptr;
     std::unique_ptr<ReplayHost> host;
 };
 
@@ -212,7 +213,7 @@ class WatchedReplay : public RecordAndReplay {
         std::string error;
         auto file = ReplayFile::open(path, error);
         EXPECT_TRUE(file) << error;
-        auto viewer = std::make_unique<FakeHost>(std::move(viewerKeys), true);
+        auto viewer = std::make_unique<ScriptedHost>(std::move(viewerKeys), true);
         Watched watched{viewer.get(), nullptr};
         watched.host = std::make_unique<ReplayHost>(
             std::move(viewer), std::make_unique<ReplayFile>(std::move(*file)), &glyphRows);

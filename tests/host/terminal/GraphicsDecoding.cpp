@@ -2,16 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
 namespace bigdeal {
 
-std::optional<KittyImage> lastKittyImage(const std::string& bytes) {
-    const std::size_t first = bytes.rfind("\x1b_Ga=T");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
+namespace {
+
+/// The kitty image whose first sequence starts at `first`.
+std::optional<KittyImage> kittyImageAt(const std::string& bytes, std::size_t first) {
     KittyImage image;
     std::string data;
     bool complete = false;
@@ -61,6 +61,34 @@ std::optional<KittyImage> lastKittyImage(const std::string& bytes) {
                    static_cast<uLong>(compressed.size())) != Z_OK ||
         length != size) {
         return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<KittyImage> lastKittyImage(const std::string& bytes) {
+    const std::size_t first = bytes.rfind("\x1b_Ga=T");
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    std::optional<KittyImage> image = kittyImageAt(bytes, first);
+    // Every patch after it written into it, as the terminal shows it.
+    for (std::size_t at = bytes.find("\x1b_Ga=f", first); image && at != std::string::npos;
+         at = bytes.find("\x1b_Ga=f", at + 1)) {
+        std::optional<KittyImage> patch = kittyImageAt(bytes, at);
+        if (!patch) {
+            return std::nullopt;
+        }
+        const int width = std::stoi(image->keys["s"]);
+        const int patchWidth = std::stoi(patch->keys["s"]);
+        const int patchHeight = std::stoi(patch->keys["v"]);
+        const int x = std::stoi(patch->keys["x"]);
+        const int y = std::stoi(patch->keys["y"]);
+        for (int row = 0; row < patchHeight; ++row) {
+            std::copy_n(patch->rgb.begin() + row * patchWidth * 3, patchWidth * 3,
+                        image->rgb.begin() + ((y + row) * width + x) * 3);
+        }
     }
     return image;
 }

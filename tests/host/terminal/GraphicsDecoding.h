@@ -18,8 +18,8 @@ struct KittyImage {
     std::vector<std::uint8_t> rgb;
 };
 
-/// The last complete kitty image in the bytes (base64 of zlib-compressed RGB); nullopt when
-/// there is none.
+/// The last complete kitty image in the bytes (base64 of zlib-compressed RGB) with the
+/// patches sent after it written into it; nullopt when there is none.
 std::optional<KittyImage> lastKittyImage(const std::string& bytes);
 
 /// A sixel image: its palette as given, in percent, and a palette number for every pixel.

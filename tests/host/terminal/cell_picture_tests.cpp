@@ -193,8 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"overtypeOnABlank", {U' ', 0}, false, {U' ', kWhite, kWhite}},
         CursorCase{
             "overtypeOnAColouredLetter", {U'b', 14}, false, {U'b', kStandardColours[1], kWhite}},
-        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kWhite, kBlack, true}},
-        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kWhite, kBlack, true}}),
+        // Reverse video as well, so that it shows on descenders, and underlined: the line
+        // in the colour under the cursor.
+        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kBlack, kWhite, true}},
+        CursorCase{"insertOnADescender", {U'g', 15}, true, {U'g', kBlack, kWhite, true}},
+        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kBlack, kWhite, true}},
+        CursorCase{"insertOnAFullBlock",
+                   {U'\u2588', 14},
+                   true,
+                   {U' ', kStandardColours[14], kStandardColours[1], true}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

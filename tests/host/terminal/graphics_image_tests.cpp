@@ -116,22 +116,25 @@ INSTANTIATE_TEST_SUITE_P(
             "largerTerminal", {120, 41}, {1200, 820}, {9, 21, 80, 25, 800, 500, 67, 0, 666, 500}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+/// The screen was cleared and painted anew under the picture.
+const TextUnder kCleared{true, {}};
+
 TEST(PixelPicture, DrawsOnlyWhenThePictureItsPlaceOrTheTextUnderItChanged) {
     TestFrame screen(80, 8);
     screen.fill(0, 0, 100, 100, 4);
     PixelPicture picture(GraphicsProtocol::Kitty);
     picture.show(screen.frame());
     const PicturePlacement here = placementOf({80, 25}, {0, 0});
-    const std::string first = picture.draw(here, true);
+    const std::string first = picture.draw(here, kCleared);
     EXPECT_EQ(first.rfind("\x1b[1;1H\x1b_G", 0), 0u);
-    EXPECT_EQ(picture.draw(here, false), "");
+    EXPECT_EQ(picture.draw(here, {}), "");
     picture.show(screen.frame());
-    EXPECT_EQ(picture.draw(here, false), "");
-    EXPECT_NE(picture.draw(here, true), "");
-    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), false), "");
+    EXPECT_EQ(picture.draw(here, {}), "");
+    EXPECT_NE(picture.draw(here, kCleared), "");
+    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), {}), "");
     screen.fill(0, 0, 1, 1, 5);
     picture.show(screen.frame());
-    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), false), "");
+    EXPECT_NE(picture.draw(placementOf({100, 30}, {0, 0}), {}), "");
     EXPECT_EQ(picture.erase(), kittyErase());
     EXPECT_EQ(picture.erase(), "");
 }
@@ -142,7 +145,7 @@ TEST(PixelPicture, SixelsFillTheCellsAndNeedNoErasing) {
     PixelPicture picture(GraphicsProtocol::Sixel);
     picture.show(screen.frame());
     const PicturePlacement here = placementOf({80, 25}, {0, 0});
-    const auto decoded = firstSixelImage(picture.draw(here, true));
+    const auto decoded = firstSixelImage(picture.draw(here, kCleared));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->width, here.widthPixels);
     EXPECT_EQ(decoded->height, here.heightPixels);

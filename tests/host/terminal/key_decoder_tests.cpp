@@ -205,6 +205,25 @@ const std::vector<DecoderCase> kCases = {
     {"altUmlautDropped", "\x1b\xc3\xa4", {}},
     {"altCommaDropped", "\x1b,", {}},
     {"hugeParameter", "\x1b[99999999~", {}},
+    // The terminal's replies and control strings are never typed.
+    {"oscColourReplyEndedByBell", "\x1b]11;rgb:0000/0000/0000\x07", {}},
+    {"oscEndedByStringTerminator", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+    {"dcsVersionReply", "\x1bP>|xterm(370)\x1b\\", {}},
+    {"apcKittyReply", "\x1b_Gi=31;OK\x1b\\", {}},
+    {"privacyMessage", "\x1b^note\x1b\\", {}},
+    {"startOfString", "\x1bXnote\x1b\\", {}},
+    {"repliesBetweenKeys",
+     "a\x1b]11;rgb:0000/0000/0000\x07\x1bP>|xterm(370)\x1b\\\x1b_Gi=31;OK\x1b\\b",
+     {"a", "b"}},
+    {"stringCutShortBySequence", "\x1b]11;rgb\x1b[A", {scan(72)}},
+    {"deviceAttributes", "\x1b[?62;4;22c", {}},
+    {"secondaryDeviceAttributes", "\x1b[>41;379;0c", {}},
+    {"modeReport", "\x1b[?2026;2$y", {}},
+    {"cursorPositionReport", "\x1b[12;40R", {}},
+    {"cursorPositionReportInTopRow", "\x1b[1;40R", {}},
+    {"shiftF3IsNoReport", "\x1b[1;2R", {scan(86)}},
+    {"altShiftPAlone", "\x1bP", {scan(25)}},
+    {"altShiftXAlone", "\x1bX", {scan(45)}},
 };
 
 class KeyDecoderTable : public ::testing::TestWithParam<DecoderCase> {};
@@ -297,6 +316,47 @@ TEST(KeyDecoder, ClearDropsKeysAndHeldBackBytes) {
     EXPECT_FALSE(decoder.isHoldingBack());
     decoder.feed("A");
     EXPECT_EQ(takeAll(decoder), Keys{"A"});
+}
+
+TEST(KeyDecoder, StringWithoutTerminatorEndsAtTheQuietTime) {
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b]11;rgb:0000/00");
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_TRUE(decoder.isHoldingBack());
+    decoder.timeout();
+    EXPECT_FALSE(decoder.isHoldingBack());
+    decoder.feed("ja");
+    EXPECT_EQ(takeAll(decoder), (Keys{"j", "a"}));
+}
+
+TEST(KeyDecoder, LongStringIsDroppedWholeWithoutHoldingIt) {
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b]52;c;");
+    const std::string chunk(4096, 'Q');
+    for (int read = 0; read < 256; ++read) {
+        decoder.feed(chunk);
+        ASSERT_FALSE(decoder.hasKey());
+    }
+    decoder.feed("\x07x");
+    EXPECT_EQ(takeAll(decoder), Keys{"x"});
+    EXPECT_FALSE(decoder.isHoldingBack());
+}
+
+TEST(KeyDecoder, AnswersToQueriesAreSetApartInOrder) {
+    TerminalKeyDecoder decoder;
+    decoder.feed(
+        "\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\a\x1b[?80;2$y\x1b[?63;1;4c\x1b]11;x\x07");
+    EXPECT_EQ(takeAll(decoder), Keys{"a"});
+    std::vector<TerminalReply> replies;
+    while (decoder.hasReply()) {
+        replies.push_back(decoder.takeReply());
+    }
+    const std::vector<TerminalReply> expected = {
+        {TerminalReply::Kind::KittyGraphics, "Gi=31;OK"},
+        {TerminalReply::Kind::ModeReport, "?80;2"},
+        {TerminalReply::Kind::DeviceAttributes, "?63;1;4"},
+    };
+    EXPECT_EQ(replies, expected);
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ void expectShows(const VirtualTerminal& terminal, const CellPicture& picture, in
     }
 }
 
+/// The cell shows the screen's colour 0, never the terminal's own background.
+bool showsBorder(const VirtualTerminal& terminal, int row, int column) {
+    return !terminal.untouched(row, column) && terminal.at(row, column).character == U' ' &&
+           terminal.at(row, column).background == kBlack;
+}
+
 struct Painting {
     ScreenPainter painter{ColourDepth::TrueColour};
     VirtualTerminal terminal{100, 30};
@@ -71,9 +77,9 @@ TEST(ScreenPainter, EightyColumnsAreCentredInTheTerminal) {
     cellOf(picture, 24, 79) = {kHalfBlock, kBlue, kCyan};
     painting.paint(picture);
     expectShows(painting.terminal, picture, 3, 11);
-    EXPECT_TRUE(painting.terminal.untouched(2, 50));
-    EXPECT_TRUE(painting.terminal.untouched(15, 10));
-    EXPECT_TRUE(painting.terminal.untouched(15, 91));
+    EXPECT_TRUE(showsBorder(painting.terminal, 2, 50));
+    EXPECT_TRUE(showsBorder(painting.terminal, 15, 10));
+    EXPECT_TRUE(showsBorder(painting.terminal, 15, 91));
 }
 
 TEST(ScreenPainter, FortyColumnsAreCentredAndTheRestCleared) {
@@ -85,7 +91,8 @@ TEST(ScreenPainter, FortyColumnsAreCentredAndTheRestCleared) {
     cellOf(narrow, 8, 15) = {U'R', kWhite, kBlack};
     painting.paint(narrow);
     expectShows(painting.terminal, narrow, 3, 31);
-    EXPECT_TRUE(painting.terminal.untouched(8, 11));
+    EXPECT_TRUE(showsBorder(painting.terminal, 8, 11));
+    EXPECT_TRUE(showsBorder(painting.terminal, 20, 71));
 }
 
 TEST(ScreenPainter, SamePictureAgainWritesNothing) {
@@ -133,7 +140,7 @@ TEST(ScreenPainter, ForgottenScreenIsClearedAndDrawnWhole) {
     ASSERT_TRUE(painting.terminal.apply("\x1b[0m\x1b[2J"));
     painting.painter.forget();
     const std::string bytes = painting.paint(picture);
-    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_EQ(bytes.rfind("\x1b[0;48;2;0;0;0m\x1b[2J", 0), 0u);
     expectShows(painting.terminal, picture, 3, 11);
 }
 
@@ -188,7 +195,8 @@ TEST(ScreenPainter, PaletteDepthWritesXtermColourNumbers) {
     CellPicture picture = blankPicture(80);
     cellOf(picture, 0, 0) = {U'a', kWhite, kBlack};
     const std::string bytes = painter.paint(picture, {80, 25});
-    EXPECT_NE(bytes.find("\x1b[38;5;231;48;5;16m"), std::string::npos);
+    EXPECT_EQ(bytes.rfind("\x1b[0;48;5;16m\x1b[2J", 0), 0u);
+    EXPECT_NE(bytes.find("\x1b[38;5;231m"), std::string::npos);
     EXPECT_EQ(bytes.find(";2;"), std::string::npos);
 }
 

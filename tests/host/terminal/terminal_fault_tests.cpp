@@ -16,6 +16,7 @@
 
 #include "TerminalProgram.h"
 #include "support/Descriptor.h"
+#include "support/FaultMatrix.h"
 #include "support/ProcessState.h"
 #include "support/SpawnedProgram.h"
 #include "support/TextFiles.h"
@@ -27,28 +28,12 @@ namespace {
 using std::chrono::milliseconds;
 using support::endLimit;
 using support::settleLimit;
-
-/// The kinds of wait that differ: the round heading's key-wait for "a", a line (the name's,
-/// with two letters typed; the box questions read theirs the same way), and the key-wait after
-/// a break in the line.
-enum class Wait { RoundHeading, NamePrompt, AfterBreak };
+using support::Wait;
 
 /// What happens to the program while it waits: a signal, or the terminal goes away, either
 /// with the hang-up signal it brings or with that signal ignored, so that only the failing
 /// reads tell.
 enum class Fault { Terminate, HangUp, Interrupt, Quit, TerminalLost, TerminalLostQuietly };
-
-std::string waitName(Wait wait) {
-    switch (wait) {
-        case Wait::RoundHeading:
-            return "RoundHeading";
-        case Wait::NamePrompt:
-            return "NamePrompt";
-        case Wait::AfterBreak:
-            return "AfterBreak";
-    }
-    return {};
-}
 
 std::string faultName(Fault fault) {
     switch (fault) {
@@ -89,8 +74,9 @@ int signalOf(Fault fault) {
 class TerminalFaults : public TerminalProgramTest,
                        public ::testing::WithParamInterface<std::tuple<Wait, Fault>> {
   protected:
-    /// Starts the program and brings it to the wait. Where the terminal is to go away, the
-    /// hang-up signal it brings is ignored for the quiet case, and the leak check is off.
+    /// Starts the program and brings it to the wait, at the name prompt with two letters
+    /// typed. Where the terminal is to go away, the hang-up signal it brings is ignored for the
+    /// quiet case, and the leak check is off.
     void reach(Wait wait, Fault fault) {
         ProgramStart start;
         start.prefix = fault == Fault::TerminalLostQuietly ? "trap \"\" HUP; " : "";
@@ -130,16 +116,13 @@ TEST_P(TerminalFaults, EndTheProgramAndLeaveTheTerminalAsFound) {
     expectSettingsAsFound();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWait, TerminalFaults,
-    ::testing::Combine(::testing::Values(Wait::RoundHeading, Wait::NamePrompt, Wait::AfterBreak),
-                       ::testing::Values(Fault::Terminate, Fault::HangUp, Fault::Interrupt,
-                                         Fault::Quit, Fault::TerminalLost,
-                                         Fault::TerminalLostQuietly)),
-    [](const auto& testInfo) {
-        return faultName(std::get<1>(testInfo.param)) + "At" +
-               waitName(std::get<0>(testInfo.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryWait, TerminalFaults,
+                         ::testing::Combine(support::everyWait(),
+                                            ::testing::Values(Fault::Terminate, Fault::HangUp,
+                                                              Fault::Interrupt, Fault::Quit,
+                                                              Fault::TerminalLost,
+                                                              Fault::TerminalLostQuietly)),
+                         support::faultAtWaitNames(&faultName));
 
 /// The program on a pseudo-terminal whose other side the test holds and never reads.
 class UnreadTerminal : public ::testing::Test {

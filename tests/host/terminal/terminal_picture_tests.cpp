@@ -192,11 +192,11 @@ TEST_F(TerminalPicture, TheCursorShowsTheCharacterUnderItInBothModes) {
                cell->background == kWhite;
     })) << pane_.screenWithColours();
     pane_.sendKeys({"Insert"});
-    // Insert: the 's' underlined, in its colours.
+    // Insert: the 's' in reverse video too, and underlined.
     ASSERT_TRUE(pane_.waitForScreen([&](const auto&) {
         const auto cell = cellAfterPrompt(3);
-        return cell && cell->character == U's' && cell->underline && cell->foreground == kWhite &&
-               cell->background == kBlack;
+        return cell && cell->character == U's' && cell->underline && cell->foreground == kBlack &&
+               cell->background == kWhite;
     })) << pane_.screenWithColours();
     EXPECT_TRUE(pane_.waitForText("Ihr Name? Hans"));
     endProgram();

@@ -88,34 +88,47 @@ class QuietErrors {
 
 }  // namespace
 
+namespace {
+
+/// The first window below `parent`, at any depth, that has this title and is shown: a window
+/// manager puts each window into a frame of its own.
+std::optional<Window> shownWindowBelow(Display* connection, Window parent,
+                                       const std::string& title) {
+    Window rootReturn = 0;
+    Window parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(connection, parent, &rootReturn, &parentReturn, &children, &count) == 0) {
+        return found;
+    }
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(connection, children[i], &name) != 0 && name != nullptr) {
+            if (title == name && XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            }
+            XFree(name);
+        }
+        if (!found) {
+            found = shownWindowBelow(connection, children[i], title);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::optional<Window> VirtualDisplay::findWindow(const std::string& title, int timeoutMs) const {
     QuietErrors quiet;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        Window root = DefaultRootWindow(connection_);
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        if (XQueryTree(connection_, root, &rootReturn, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes{};
-                if (XFetchName(connection_, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name &&
-                        XGetWindowAttributes(connection_, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-        }
-        if (found) {
+        if (auto found = shownWindowBelow(connection_, DefaultRootWindow(connection_), title)) {
             return found;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -239,6 +252,47 @@ void VirtualDisplay::resize(Window window, int width, int height) const {
 void VirtualDisplay::move(Window window, int x, int y) const {
     XMoveWindow(connection_, window, x, y);
     XFlush(connection_);
+}
+
+Window VirtualDisplay::focused() const {
+    Window window = 0;
+    int revert = 0;
+    XGetInputFocus(connection_, &window, &revert);
+    // PointerRoot and None are no window of a program.
+    return window == PointerRoot ? 0 : window;
+}
+
+std::vector<unsigned long> VirtualDisplay::property(Window window, const std::string& name) const {
+    QuietErrors quiet;
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    // Xlib hands 32-bit items over as longs; 1024 of them is more than any property read here.
+    if (XGetWindowProperty(connection_, window, XInternAtom(connection_, name.c_str(), False), 0,
+                           1024, False, AnyPropertyType, &actualType, &actualFormat, &count,
+                           &remaining, &data) == Success &&
+        data != nullptr) {
+        if (actualFormat == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+std::vector<std::string> VirtualDisplay::windowStates(Window window) const {
+    std::vector<std::string> names;
+    for (unsigned long atom : property(window, "_NET_WM_STATE")) {
+        if (char* name = XGetAtomName(connection_, atom)) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
 }
 
 }  // namespace bigdeal::support

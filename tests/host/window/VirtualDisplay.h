@@ -38,7 +38,8 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
     Display* connection() const { return connection_; }
 
-    /// The top-level window with this title, waiting up to `timeoutMs` for it to be mapped.
+    /// The shown window with this title, on its own or in a window manager's frame, waiting up
+    /// to `timeoutMs` for it to be mapped.
     std::optional<Window> findWindow(const std::string& title, int timeoutMs) const;
     /// The window's size; nullopt once it is gone.
     std::optional<std::pair<int, int>> windowSize(Window window) const;
@@ -56,6 +57,13 @@ class VirtualDisplay {
     void resize(Window window, int width, int height) const;
     /// Moves the window's top left corner to this place on the screen.
     void move(Window window, int x, int y) const;
+    /// The window that has the keyboard focus; 0 when none has.
+    Window focused() const;
+    /// A property of the window whose items are 32 bits each (numbers, windows, atoms), whole;
+    /// empty when it or the window is missing.
+    std::vector<unsigned long> property(Window window, const std::string& name) const;
+    /// The window's states that the window manager keeps (_NET_WM_STATE), by name.
+    std::vector<std::string> windowStates(Window window) const;
 
   private:
     std::unique_ptr<SpawnedProgram> server_;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ScopedVariable.h"
 #include "host/window/Bell.h"
+#include "support/ScopedVariable.h"
 #include "support/TimeLimits.h"
 
 namespace bigdeal::window {

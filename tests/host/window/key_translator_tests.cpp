@@ -93,7 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"KeypadEightWithNumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, num, ""},
         PressCase{"F1", SDL_SCANCODE_F1, SDLK_F1, none, scan(59)},
         PressCase{"F10", SDL_SCANCODE_F10, SDLK_F10, none, scan(68)},
-        PressCase{"F12", SDL_SCANCODE_F12, SDLK_F12, none, scan(134)},
         PressCase{"ShiftF1", SDL_SCANCODE_F1, SDLK_F1, shift, scan(84)},
         PressCase{"ShiftF10", SDL_SCANCODE_F10, SDLK_F10, shift, scan(93)},
         PressCase{"CtrlF1", SDL_SCANCODE_F1, SDLK_F1, ctrl, scan(94)},
@@ -124,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                   WindowCommand::ToggleFullscreen},
         PressCase{"PrintScreenSaves", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, none, "",
                   WindowCommand::SaveScreenshot},
-        PressCase{"CtrlF5Saves", SDL_SCANCODE_F5, SDLK_F5, ctrl, "",
-                  WindowCommand::SaveScreenshot}),
+        PressCase{"CtrlF5Saves", SDL_SCANCODE_F5, SDLK_F5, ctrl, "", WindowCommand::SaveScreenshot},
+        PressCase{"F12Saves", SDL_SCANCODE_F12, SDLK_F12, none, "", WindowCommand::SaveScreenshot}),
     [](const ::testing::TestParamInfo<PressCase>& param) { return param.param.name; });
 
 TEST(KeyRepeats, RepeatKeysButNotTheWindowCommands) {
@@ -140,6 +139,9 @@ TEST(KeyRepeats, RepeatKeysButNotTheWindowCommands) {
     KeyPress heldShot = translator.keyDown(ctrlF5, true);
     EXPECT_EQ(heldShot.command, WindowCommand::None);
     EXPECT_EQ(heldShot.keyText, "") << "a held Ctrl+F5 must not reach the show as a key";
+    KeyPress heldF12 = translator.keyDown(keysym(SDL_SCANCODE_F12, SDLK_F12, none), true);
+    EXPECT_EQ(heldF12.command, WindowCommand::None);
+    EXPECT_EQ(heldF12.keyText, "") << "a held F12 must not reach the show as a key";
 }
 
 TEST(TypedText, EachCharacterOfTheCodePageIsOneKeyTheOthersAreDropped) {

@@ -1,4 +1,4 @@
-// The 4:3 picture in the window, the window's first size and the whole-number enlargement.
+// The 4:3 picture in the window and the whole-number enlargement.
 #include <gtest/gtest.h>
 
 #include "host/window/PictureGeometry.h"
@@ -28,29 +28,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RectCase{641, 480, {0, 0, 640, 480}},        // odd bar goes right
                       RectCase{1000, 1, {499, 0, 1, 1}},           // never empty when visible
                       RectCase{0, 480, {0, 0, 0, 0}}));
-
-struct MultipleCase {
-    int desktopWidth;
-    int desktopHeight;
-    int expected;
-};
-
-class WindowMultiples : public ::testing::TestWithParam<MultipleCase> {};
-
-TEST_P(WindowMultiples, FitComfortablyAndAreAtLeastOne) {
-    const MultipleCase& c = GetParam();
-    EXPECT_EQ(defaultWindowMultiple(c.desktopWidth, c.desktopHeight), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktops, WindowMultiples,
-                         ::testing::Values(MultipleCase{800, 600, 1},    // 640×480 fits
-                                           MultipleCase{1280, 1024, 1},  // 1280×960 too tight
-                                           MultipleCase{1920, 1080, 2},  // 1280×960
-                                           MultipleCase{1920, 1200, 2},
-                                           MultipleCase{2560, 1440, 2},  // 1920×1440 too tall
-                                           MultipleCase{3840, 2160, 4},  // 2560×1920
-                                           MultipleCase{640, 480, 1},    // at least once
-                                           MultipleCase{320, 200, 1}));
 
 struct PrescaleCase {
     int framebufferWidth;

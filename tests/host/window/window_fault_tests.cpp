@@ -1,6 +1,5 @@
 // Faults at every kind of wait of the program in a window: the window closed, a signal to stop,
 // the X server killed. Each ends the program at once, none leaves a process of it behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,14 +10,9 @@
 #include <optional>
 #include <thread>
 
-#include "PictureMatch.h"
-#include "VirtualDisplay.h"
-#include "support/Descriptor.h"
-#include "support/HeadlessDumps.h"
+#include "WindowProgram.h"
+#include "support/FaultMatrix.h"
 #include "support/ProcessState.h"
-#include "support/SpawnedProgram.h"
-#include "support/TemporaryFolder.h"
-#include "support/TextFiles.h"
 #include "support/TimeLimits.h"
 
 namespace bigdeal::support {
@@ -27,26 +21,8 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr const char* fixedTime = "12:00:00.00";
-
-/// The kinds of wait that differ: the round heading's key-wait for "a", a line (the name's;
-/// the box questions read theirs the same way), and the key-wait after a break in the line.
-enum class Wait { RoundHeading, NamePrompt, AfterBreak };
-
 /// What happens to the program while it waits.
 enum class Fault { CloseWindow, Terminate, Interrupt, KillServer };
-
-std::string waitName(Wait wait) {
-    switch (wait) {
-        case Wait::RoundHeading:
-            return "RoundHeading";
-        case Wait::NamePrompt:
-            return "NamePrompt";
-        case Wait::AfterBreak:
-            return "AfterBreak";
-    }
-    return {};
-}
 
 std::string faultName(Fault fault) {
     switch (fault) {
@@ -89,45 +65,11 @@ class ServerLossSurvived {
     int (*previous_)(Display*);
 };
 
-class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
+/// The program in a window on a display of 800 × 600 without a window manager.
+class WindowFaults : public WindowProgramTest,
+                     public ::testing::WithParamInterface<std::tuple<Wait, Fault>> {
   protected:
-    void SetUp() override {
-        if (!toolExists("Xvfb") || !toolExists("xdotool")) {
-            GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool)";
-        }
-        display_ = std::make_unique<VirtualDisplay>(800, 600);
-        ASSERT_TRUE(display_->ok()) << "Xvfb did not start";
-        environment_ = desktopEnvironment(
-            {"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    }
-
-    /// The pictures of the heading and the name prompt, as the headless host shows them.
-    std::vector<ExpectedWait> headlessPictures() const {
-        TemporaryFolder dumps;
-        std::vector<ExpectedWait> pictures;
-        for (const Dump& dump : playHeadless("a", fixedTime, dumps.path())) {
-            pictures.push_back(expectedWaitOf(dump));
-        }
-        return pictures;
-    }
-
-    void key(const std::string& name) const { runTool({"xdotool", "key", name}, environment_); }
-
-    /// Polls until the window shows the wait's picture; the last difference when it never
-    /// does.
-    std::string awaitPicture(const ExpectedWait& expected) const {
-        auto deadline = steady_clock::now() + settleLimit();
-        std::string difference;
-        do {
-            difference = differenceFromScaled(expected.picture, display_->capture(window_),
-                                              expected.cursorCell);
-            if (difference.empty()) {
-                return {};
-            }
-            std::this_thread::sleep_for(milliseconds(50));
-        } while (steady_clock::now() < deadline);
-        return difference;
-    }
+    WindowFaults() : WindowProgramTest(800, 600) {}
 
     /// Polls until the window shows something else than the wait's picture.
     bool awaitChangeFrom(const ExpectedWait& shown) const {
@@ -144,20 +86,9 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
 
     /// Starts the program and brings it to the wait.
     void reach(Wait wait) {
-        std::vector<ExpectedWait> pictures = headlessPictures();
+        const std::vector<ExpectedWait> pictures = expectedWaits({{"", false}, {"a", false}});
         ASSERT_GE(pictures.size(), 2u);
-        const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        program_ =
-            std::make_unique<SpawnedProgram>(Launch{.arguments = {"--window", "--time", fixedTime},
-                                                    .environment = environment_,
-                                                    .streams = {-1, output.get(), output.get()},
-                                                    .folder = folder_.path(),
-                                                    .ownGroup = true});
-        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit().count()));
-        ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
-        window_ = *found;
-        ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
+        ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_EQ(awaitPicture(pictures[0]), "") << "at the round heading";
         if (wait != Wait::RoundHeading) {
             key("a");
@@ -171,16 +102,11 @@ class WindowFaults : public ::testing::TestWithParam<std::tuple<Wait, Fault>> {
             << "the program never waits for an event";
     }
 
-    /// What the program wrote on standard output and error.
-    std::string output() const { return readFile(folder_.path() / "output.txt"); }
+    /// The display's connection is closed while the loss of its server is still survived.
+    void TearDown() override { display_.reset(); }
 
-    /// Set before the X server is killed; it outlives the display's connection.
+    /// Set before the X server is killed.
     std::optional<ServerLossSurvived> survived_;
-    std::unique_ptr<VirtualDisplay> display_;
-    std::vector<std::string> environment_;
-    TemporaryFolder folder_;
-    std::unique_ptr<SpawnedProgram> program_;
-    Window window_ = 0;
 };
 
 TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
@@ -217,14 +143,10 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, WindowFaults,
-                         ::testing::Combine(::testing::Values(Wait::RoundHeading, Wait::NamePrompt,
-                                                              Wait::AfterBreak),
+                         ::testing::Combine(everyWait(),
                                             ::testing::Values(Fault::CloseWindow, Fault::Terminate,
                                                               Fault::Interrupt, Fault::KillServer)),
-                         [](const auto& testInfo) {
-                             return faultName(std::get<1>(testInfo.param)) + "At" +
-                                    waitName(std::get<0>(testInfo.param));
-                         });
+                         faultAtWaitNames(&faultName));
 
 }  // namespace
 }  // namespace bigdeal::support

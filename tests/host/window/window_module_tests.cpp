@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ScopedVariable.h"
 #include "support/RunProgram.h"
+#include "support/ScopedVariable.h"
 #include "support/TemporaryFolder.h"
 
 namespace bigdeal::support {

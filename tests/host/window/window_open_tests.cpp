@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "ScopedVariable.h"
 #include "VirtualDisplay.h"
 #include "support/RunProgram.h"
+#include "support/ScopedVariable.h"
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"

@@ -15,11 +15,7 @@
 #include <memory>
 #include <thread>
 
-#include "PictureMatch.h"
-#include "VirtualDisplay.h"
-#include "console/Cp437.h"
-#include "host/window/PictureGeometry.h"
-#include "support/Descriptor.h"
+#include "WindowProgram.h"
 #include "support/HeadlessDumps.h"
 #include "support/ProcessState.h"
 #include "support/RecordedKeys.h"
@@ -35,169 +31,9 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr const char* fixedTime = "12:00:00.00";
-
-/// Keys for one step of a game: text typed as a person types it, then Enter if asked.
-struct Step {
-    std::string typed;  ///< UTF-8
-    bool enter = false;
-};
-
-/// The steps from the start: the heading's "a", a name with an umlaut, the first box.
-const std::vector<Step> firstSteps{{"", false}, {"a", false}, {"Jürgen", true}, {"1", true}};
-
-/// True when the centre of the cursor's cell shows another colour in the window than in the
-/// dump.
-bool cursorShown(const ExpectedWait& expected, const RgbPicture& shown) {
-    window::PixelRect area = window::pictureRect(shown.width, shown.height);
-    const SourceArea& cell = expected.cursorCell;
-    int sourceX = cell.x + cell.width / 2;
-    int sourceY = cell.y + cell.height / 2;
-    int x = area.x + (2 * sourceX + 1) * area.width / (2 * expected.picture.width);
-    int y = area.y + (2 * sourceY + 1) * area.height / (2 * expected.picture.height);
-    auto at = [](const RgbPicture& picture, int px, int py) {
-        std::size_t index = 3 * static_cast<std::size_t>(py * picture.width + px);
-        return std::array<int, 3>{picture.rgb[index], picture.rgb[index + 1],
-                                  picture.rgb[index + 2]};
-    };
-    return at(shown, x, y) != at(expected.picture, sourceX, sourceY);
-}
-
-class WindowSession : public ::testing::Test {
+/// The program in a window on a display of 1920 × 1200 without a window manager.
+class WindowSession : public WindowProgramTest {
   protected:
-    void SetUp() override {
-        if (!toolExists("Xvfb") || !toolExists("xdotool")) {
-            GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool)";
-        }
-        ASSERT_NO_FATAL_FAILURE(useDisplay(1920, 1200));
-    }
-
-    /// A virtual display of this size from now on, with no window manager.
-    void useDisplay(int width, int height) {
-        display_ = std::make_unique<VirtualDisplay>(width, height);
-        ASSERT_TRUE(display_->ok()) << "Xvfb did not start";
-        useSound("dummy");
-        // A German layout has the umlauts on keys of their own, so xdotool types them directly
-        // instead of remapping a spare key for each one.
-        if (toolExists("setxkbmap")) {
-            runTool({"setxkbmap", "-display", display_->name(), "de"}, environment_);
-        }
-    }
-
-    /// The program started from now on plays its sound through this SDL driver, with these
-    /// variables besides.
-    void useSound(const std::string& driver, const std::vector<std::string>& settings = {}) {
-        std::vector<std::string> all{"DISPLAY=" + display_->name(), "SDL_VIDEODRIVER=x11",
-                                     "SDL_AUDIODRIVER=" + driver};
-        all.insert(all.end(), settings.begin(), settings.end());
-        environment_ = desktopEnvironment(all);
-    }
-
-    /// Starts the program in a window, in the test's folder, its messages kept apart from the
-    /// test's in output.txt there.
-    void start(const std::vector<std::string>& arguments = {"--time", fixedTime}) {
-        std::vector<std::string> words{"--window"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        program_ =
-            std::make_unique<SpawnedProgram>(Launch{.arguments = words,
-                                                    .environment = environment_,
-                                                    .streams = {-1, output.get(), output.get()},
-                                                    .folder = folder_.path()});
-        auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit().count()));
-        ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
-        window_ = *found;
-        ASSERT_TRUE(display_->focus(window_)) << "the window does not take the keyboard focus";
-    }
-
-    /// The break asks for any key after a short pause that drops the keys typed before it; a
-    /// loaded machine may stretch the pause, so a key is pressed until one is taken. True when
-    /// the window went.
-    bool pressKeysUntilGone() {
-        const auto deadline = steady_clock::now() + settleLimit();
-        bool gone = false;
-        while (!gone && steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(milliseconds(300));
-            runTool({"xdotool", "key", "x"}, environment_);
-            gone = display_->awaitGone(window_, milliseconds(300));
-        }
-        return gone;
-    }
-
-    void type(const Step& step) {
-        if (!step.typed.empty()) {
-            runTool({"xdotool", "type", "--delay", "15", step.typed}, environment_);
-        }
-        if (step.enter) {
-            runTool({"xdotool", "key", "Return"}, environment_);
-        }
-    }
-
-    /// Waits until the window shows the picture of the wait; the last difference when it
-    /// never does. While a line is typed the window shows the editor's cursor, which the
-    /// headless dump of the wait leaves out, so the cursor's cell is compared on its own: it
-    /// must differ from the dump, the cursor being drawn over it.
-    std::string awaitPicture(const ExpectedWait& expected, milliseconds timeout) {
-        auto deadline = steady_clock::now() + timeout;
-        RgbPicture compared;
-        std::string difference;
-        for (;;) {
-            // A comparison may take seconds in a sanitized build on a busy machine. The verdict
-            // comes from a look taken once the time is up, so the program always has all of
-            // it, however long the comparisons before took; an unchanged picture is not
-            // compared again.
-            bool last = steady_clock::now() >= deadline;
-            RgbPicture shown = display_->capture(window_);
-            if (compared.rgb.empty() || shown.width != compared.width ||
-                shown.rgb != compared.rgb) {
-                difference = differenceFromScaled(expected.picture, shown, expected.cursorCell);
-                if (difference.empty() && expected.cursorDrawn && !cursorShown(expected, shown)) {
-                    difference = "no cursor in the line at its cell";
-                }
-                compared = std::move(shown);
-            }
-            if (difference.empty() || last) {
-                return difference;
-            }
-            std::this_thread::sleep_for(milliseconds(50));
-        }
-    }
-
-    /// Waits until the window has this size; the size it has last, nullopt once it is gone.
-    std::optional<std::pair<int, int>> awaitSize(std::pair<int, int> wanted) {
-        auto deadline = steady_clock::now() + settleLimit();
-        std::optional<std::pair<int, int>> size = display_->windowSize(window_);
-        while (size && size != wanted && steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(milliseconds(20));
-            size = display_->windowSize(window_);
-        }
-        return size;
-    }
-
-    /// The headless dumps of the steps' keys: the picture of each wait, up to the end.
-    /// With `untilEnd`, the picture at the end of the keys comes last: the line as typed
-    /// so far, which the window shows with the cursor in it.
-    std::vector<ExpectedWait> expectedWaits(const std::vector<Step>& steps = firstSteps,
-                                            bool untilEnd = false) {
-        std::string script;
-        for (const Step& step : steps) {
-            script += utf8ToCp437(step.typed) + (step.enter ? "\r" : "");
-        }
-        TemporaryFolder dumps;
-        std::vector<ExpectedWait> waits;
-        for (const Dump& dump : playHeadless(script, fixedTime, dumps.path())) {
-            if (waits.size() == steps.size() || (dump.atEnd() && !untilEnd)) {
-                break;
-            }
-            waits.push_back(expectedWaitOf(dump));
-            if (dump.atEnd()) {
-                break;
-            }
-        }
-        return waits;
-    }
-
     /// What the window shows once the record holds `keys` keys and the picture has settled:
     /// the screen of the wait that the program went on to.
     RgbPicture seenOnceRecorded(const std::filesystem::path& record, std::size_t keys) {
@@ -216,12 +52,6 @@ class WindowSession : public ::testing::Test {
             last = std::move(shown);
         }
     }
-
-    std::unique_ptr<VirtualDisplay> display_;
-    std::vector<std::string> environment_;
-    TemporaryFolder folder_;
-    std::unique_ptr<SpawnedProgram> program_;
-    Window window_ = 0;
 };
 
 TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
@@ -230,7 +60,8 @@ TEST_F(WindowSession, ShowsAtEachWaitTheHeadlessPictureScaledToFourByThree) {
     start();
     auto size = display_->windowSize(window_);
     ASSERT_TRUE(size);
-    EXPECT_EQ(*size, (std::pair{1280, 960})) << "twice 640 × 480 fits a 1920 × 1200 desktop";
+    EXPECT_EQ(*size, (std::pair{1280, 960}))
+        << "twice 640 × 480, within an eighth of the largest 4:3 size on 1920 × 1200";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         type(firstSteps[i]);
         EXPECT_EQ(awaitPicture(expected[i], settleLimit()), "") << "at wait " << i + 1;
@@ -460,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ResizeCase>& param) { return param.param.name; });
 
 TEST_F(WindowSession, PrintScreenInABigWindowSavesAtMostFourTimesTheModesPicture) {
-    // The window starts at three times 640 × 480 here, the heading's mode is 320 pixels wide.
-    ASSERT_NO_FATAL_FAILURE(useDisplay(2800, 2100));
+    // The window opens at three times 640 × 480 here, nine tenths of the display; the
+    // heading's mode is 320 pixels wide.
+    ASSERT_NO_FATAL_FAILURE(useDisplay(2134, 1600));
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_FALSE(expected.empty());
     ASSERT_NO_FATAL_FAILURE(start());

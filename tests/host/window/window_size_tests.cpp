@@ -1,10 +1,41 @@
-// The window's smallest and largest size, and the size screenshots are saved at.
+// The window's first, smallest and largest size, and the size screenshots are saved at.
 #include <gtest/gtest.h>
 
 #include "host/window/WindowSize.h"
 
 namespace bigdeal::window {
 namespace {
+
+struct FirstCase {
+    const char* name;
+    PixelSize usableArea;
+    PixelSize expected;
+};
+
+class FirstWindowSizes : public ::testing::TestWithParam<FirstCase> {};
+
+TEST_P(FirstWindowSizes, AreTheLargestFourByThreeInNineTenthsOrANearlyAsLargeMultiple) {
+    EXPECT_EQ(firstWindowSize(GetParam().usableArea), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsableAreas, FirstWindowSizes,
+    ::testing::Values(
+        // The most common monitor with a panel: twice 640 × 480 would not fit.
+        FirstCase{"FullHdWithIcewmsPanel", {1920, 1054}, {1264, 948}},
+        FirstCase{"FullHdWithFluxboxsPanel", {1920, 1060}, {1272, 954}},
+        FirstCase{"FullHdWithoutAPanel", {1920, 1080}, {1280, 960}},  // 1296 × 972 fits
+        FirstCase{"WuxgaWithoutAPanel", {1920, 1200}, {1280, 960}},   // an eighth below 1440
+        FirstCase{"QhdWithAPanel", {2560, 1400}, {1680, 1260}},       // 1280 is far smaller
+        FirstCase{"UhdWithAPanel", {3840, 2120}, {2544, 1908}},       // 2560 × 1920 too tall
+        FirstCase{"UhdWithoutAPanel", {3840, 2160}, {2560, 1920}},    // 2592 × 1944 fits
+        FirstCase{"LaptopWithAPanel", {1366, 740}, {888, 666}},
+        FirstCase{"WideMonitor", {3440, 1400}, {1680, 1260}},  // the height decides
+        FirstCase{"TallMonitor", {1080, 1890}, {972, 729}},    // the width decides
+        FirstCase{"ExactlyThreeTimesInNineTenths", {2134, 1600}, {1920, 1440}},
+        FirstCase{"NotBelow640By480", {640, 480}, {640, 480}},
+        FirstCase{"NoAreaKnown", {0, 0}, {640, 480}}),
+    [](const ::testing::TestParamInfo<FirstCase>& param) { return param.param.name; });
 
 struct MaximumCase {
     const char* name;

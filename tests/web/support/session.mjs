@@ -27,9 +27,10 @@ export async function untilReady(page) {
     return pageState(page);
 }
 
+/// The show's picture at its own size, as the page keeps it before enlarging it to the screen.
 export async function canvasPicture(page) {
     const {width, height, data} = await page.evaluate(() => {
-        const canvas = document.getElementById('screen');
+        const canvas = document.getElementById('picture');
         const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let binary = '';
         for (let at = 0; at < pixels.length; at += 0x8000) {

@@ -2,5 +2,4 @@
 #include "host/window/WindowHost.h"
 #include "host/window/WindowModule.h"
 
-extern "C" const bigdeal::window::OpenWindowHost bigdeal_window_module_entry =
-    &bigdeal::openWindowHost;
+extern "C" const bigdeal::OpenHost bigdeal_window_module_entry = &bigdeal::openWindowHost;
