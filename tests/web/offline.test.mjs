@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {readFileSync, writeFileSync} from 'node:fs';
+import {readFileSync, utimesSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {test} from 'node:test';
 import {goldenGames, nativeScreens, repository} from './support/dumps.mjs';
@@ -84,6 +84,11 @@ function rebuild(folder) {
     const web = join(repository, 'src/host/web');
     execFileSync('python3', [join(web, 'write_service_worker.py'), join(web, 'service-worker.js'),
                              join(folder, 'service-worker.js'), folder, ...cachedFiles]);
+    // Newer by more than the second that a revalidation's time tells apart.
+    const later = Date.now() / 1000 + 60;
+    for (const file of [index, script, join(folder, 'service-worker.js')]) {
+        utimesSync(file, later, later);
+    }
 }
 
 test('visited once, the page plays offline; a rebuilt page, fetched with the network back, replaces it whole at the next visit', async () => {

@@ -1,6 +1,6 @@
 // A static file server for the built page on 127.0.0.1, on a free port.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
 
 const types = {
@@ -12,8 +12,10 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
-/// Serves `folder`; resolves to {url, close}.
+/// Serves `folder`; resolves to {url, served, close}, `served` listing each file sent whole as
+/// {path, bytes}.
 export async function serveFolder(folder) {
+    const served = [];
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
@@ -22,9 +24,17 @@ export async function serveFolder(folder) {
             return;
         }
         try {
+            // A revalidation is answered as static servers do, from the file's time.
+            const modified = (await stat(file)).mtime.toUTCString();
+            if (request.headers['if-modified-since'] === modified) {
+                response.writeHead(304).end();
+                return;
+            }
             const body = await readFile(file);
-            response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
+            response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                                     'Last-Modified': modified});
             response.end(body);
+            served.push({path, bytes: body.length});
         } catch {
             response.writeHead(404).end();
         }
@@ -33,6 +43,7 @@ export async function serveFolder(folder) {
     const {port} = server.address();
     return {
         url: `http://127.0.0.1:${port}/`,
+        served,
         close: () => new Promise((resolve) => server.close(resolve)),
     };
 }
