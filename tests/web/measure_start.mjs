@@ -5,15 +5,16 @@
 // compile of the show, the compile and instantiation of the WebAssembly, and the show's start
 // to its first frame. Paired runs, medians; the page's folder may be another build's:
 //   cd tests/web && node measure_start.mjs [PAGE_FOLDER]
-import {mkdtempSync, rmSync, writeFileSync, cpSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
 import {openBrowser} from './support/browser.mjs';
 import {pageFolder} from './support/fixture.mjs';
 import {serveFolder} from './support/server.mjs';
 import {untilReady} from './support/session.mjs';
 
-const runs = 15;
+const runs = Number(process.env.RUNS ?? 15);
 const folder = process.argv[2] ?? pageFolder;
 
 // Marks, in the page's own clock, when the compile of the show starts and ends and when its
@@ -98,17 +99,40 @@ async function site(pageFiles) {
     writeFileSync(join(root, 'empty.html'), '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8">' +
                   '<title>Empty</title></head><body><p>Empty</p></body></html>\n');
     const server = await serveFolder(root);
-    return {root, server, url: `${server.url}?time=20:15:00.00`, empty: `${server.url}empty.html`};
+    return {folder: pageFiles, root, server, url: `${server.url}?time=20:15:00.00`,
+            empty: `${server.url}empty.html`};
 }
 
-/// A first visit, so that a page with a service worker has its files in its cache; true when
-/// it has one.
-async function firstVisit(context, url) {
+/// What the files sent since `from` add up to, gzipped as a server would send them.
+function sent(served, root, from) {
+    const files = served.slice(from);
+    const name = (file) => (file.path.endsWith('/') ? `${file.path}index.html` : file.path).slice(1);
+    const gzip = files.reduce((sum, file) => sum + gzipSync(readFileSync(join(root, name(file))), {level: 9}).length, 0);
+    return `${files.length} files, ${(gzip / 1024).toFixed(1)} KiB gzipped ` +
+        `(${files.map(name).join(', ')})`;
+}
+
+/// A first visit, so that a page with a service worker has its files in its cache, and a visit
+/// offline; true when it has one.
+async function firstVisit(context, served) {
     const visit = await context.newPage();
-    await visit.goto(url);
+    await visit.goto(served.url);
     await untilReady(visit);
     const worker = await visit.evaluate(() => navigator.serviceWorker.getRegistration()
         .then((registration) => Boolean(registration) && navigator.serviceWorker.ready.then(() => true)));
+    // The worker's own fetches end before it is ready.
+    console.log(`${served.folder}: the first visit downloads ${sent(served.server.served, served.root, 0)}`);
+    if (worker) {
+        const before = served.server.served.length;
+        await context.setOffline(true);
+        await visit.reload();
+        await untilReady(visit);
+        await context.setOffline(false);
+        const loaded = await visit.evaluate(() => performance.getEntriesByType('resource')
+            .map((entry) => entry.name.split('/').pop()));
+        console.log(`  a visit offline loads ${loaded.length + 1} files from the cache ` +
+                    `(index.html, ${loaded.join(', ')}) and downloads ${served.server.served.length - before}`);
+    }
     await visit.close();
     return worker;
 }
@@ -135,7 +159,7 @@ try {
     for (const folder of folders) {
         const served = await site(folder);
         sites.push(served);
-        served.worker = await firstVisit(browser.context, served.url);
+        served.worker = await firstVisit(browser.context, served);
     }
     for (rate of [1, 4]) {
         const empty = [];
