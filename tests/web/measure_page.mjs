@@ -1,8 +1,10 @@
-// Measures the web page (a measurement, not a test): the size of what a browser downloads,
-// the time from navigation to the first picture, from a key to its picture, and the
-// processor time while the show waits. Run after building the page:
+// Measures the web page (a measurement, not a test): how much of the page the picture takes
+// on common viewports, the size of what a browser downloads, the time from navigation to the
+// first picture at several processor speeds, from a key to its picture, and the processor
+// time while the show waits. Run after building the page (BIGDEAL_PAGE_DIR measures another):
 //   cd tests/web && node measure_page.mjs
-import {readFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {setTimeout as delay} from 'node:timers/promises';
 import {gzipSync} from 'node:zlib';
@@ -10,7 +12,8 @@ import {openBrowser} from './support/browser.mjs';
 import {pageFolder} from './support/fixture.mjs';
 import {characterStroke, press} from './support/keys.mjs';
 import {serveFolder} from './support/server.mjs';
-import {untilReady} from './support/session.mjs';
+import {openPageIn, screenBox, untilReady} from './support/session.mjs';
+import {viewports} from './support/viewports.mjs';
 
 const loads = 10;
 const typedKeys = 30;
@@ -40,6 +43,59 @@ function downloadSizes() {
     }
     console.log(`bigdeal.js + bigdeal.wasm: ${(raw / 1024).toFixed(1)} KiB, ` +
                 `${(gzip / 1024).toFixed(1)} KiB gzipped`);
+}
+
+/// The width of the picture on each viewport, against the widest 4:3 picture that fits, at a
+/// line input and once the show's end notice is shown (the show ended by Ctrl+C).
+async function viewportTable(browser, url) {
+    console.log('viewport: picture in CSS pixels, share of the widest 4:3 that fits; at the end');
+    for (const [name, options] of viewports) {
+        const session = await openPageIn(browser, options, url);
+        await untilReady(session.page);
+        await session.press(characterStroke('a'));
+        await untilReady(session.page);
+        const box = await screenBox(session.page);
+        // After the break the show asks for a key before it ends.
+        await session.press({key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2});
+        while (!(await untilReady(session.page)).ended) {
+            await delay(100);
+            await session.press(characterStroke('q'));
+        }
+        const end = await screenBox(session.page);
+        const {width, height} = options.viewport;
+        const widest = Math.min(width, (height * 4) / 3);
+        const share = (shown) => `${shown.width.toFixed(0)} × ${shown.height.toFixed(0)} ` +
+            `(${((100 * shown.width) / widest).toFixed(0)} %)`;
+        console.log(`  ${name}: ${share(box)}; ${share(end)}`);
+        await session.close();
+    }
+}
+
+/// From navigation to the first picture at processor speeds of a desktop, and a quarter and
+/// a sixth of it (slow phones), each against an empty static page at the same speed.
+async function startUpAtSpeeds(context, url, emptyUrl) {
+    for (const rate of [1, 4, 6]) {
+        const times = {page: [], empty: []};
+        for (let run = 0; run < loads; ++run) {
+            for (const which of ['empty', 'page']) {
+                const page = await context.newPage();
+                const cdp = await context.newCDPSession(page);
+                await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+                await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+                if (which === 'empty') {
+                    await page.goto(emptyUrl, {waitUntil: 'load'});
+                    times.empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+                } else {
+                    await page.goto(url, {waitUntil: 'commit'});
+                    await untilReady(page, 60000);
+                    times.page.push(await page.evaluate(() => window.bigdeal.firstFrameMs));
+                }
+                await page.close();
+            }
+        }
+        console.log(`CPU × ${rate}: first picture ${summary(times.page, 'ms')}; empty page loaded ` +
+                    `${summary(times.empty, 'ms')}; ${(median(times.page) / median(times.empty)).toFixed(1)}×`);
+    }
 }
 
 /// From navigation to the first picture, with and without the browser's cache.
@@ -130,13 +186,20 @@ async function idleUse(browser, context, url) {
 
 downloadSizes();
 const server = await serveFolder(pageFolder);
+const emptyFolder = mkdtempSync(join(tmpdir(), 'bigdeal-empty-'));
+writeFileSync(join(emptyFolder, 'index.html'), '<!DOCTYPE html><html lang="de"><title>Leer</title></html>');
+const emptyServer = await serveFolder(emptyFolder);
 const browser = await openBrowser();
 try {
     const url = `${server.url}?time=20:15:00.00`;
+    await viewportTable(browser, url);
+    await startUpAtSpeeds(browser.context, url, emptyServer.url);
     await firstFrames(browser.context, url);
     await keyToPicture(browser.context, url);
-    await idleUse(browser.context.browser(), browser.context, url);
+    await idleUse(browser.browser, browser.context, url);
 } finally {
     await browser.close();
     await server.close();
+    await emptyServer.close();
+    rmSync(emptyFolder, {recursive: true, force: true});
 }

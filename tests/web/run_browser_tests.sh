@@ -14,5 +14,8 @@ if [ -n "$compiled" ] || [ ../../src/host/web/index.html -nt "$page/index.html" 
     skip "the web page in $page is older than its sources (./setup.sh web rebuilds it)"
 fi
 command -v chromium >/dev/null || skip "no chromium (apt-get install chromium)"
-[ -d node_modules/playwright-core ] || skip "no playwright-core (npm ci in tests/web)"
+[ -x /usr/bin/firefox-esr ] || skip "no firefox-esr (apt-get install firefox-esr)"
+for package in playwright-core puppeteer-core axe-core; do
+    [ -d "node_modules/$package" ] || skip "no $package (npm ci in tests/web)"
+done
 exec node --test --test-concurrency=1

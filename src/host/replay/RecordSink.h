@@ -12,6 +12,10 @@ class RecordSink {
 
     /// Writes the bytes behind those already written; throws when it cannot.
     virtual void append(std::string_view bytes) = 0;
+
+    /// At the end of the game: throws when the record is lost (a file removed or replaced
+    /// while the game ran).
+    virtual void checkInPlace() const = 0;
 };
 
 }  // namespace bigdeal

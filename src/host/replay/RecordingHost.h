@@ -23,14 +23,20 @@ class RecordingHost : public ForwardingHost {
     RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> record,
                   const ReplayHeader& header);
 
+    /// At the end, throws RecordError when the record is no longer at its name.
+    void present(const Frame& frame) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
+    /// The show reads the clock once, later than the header was written; the record must hold
+    /// what it reads.
+    TimeOfDay clock() const override { return time_; }
 
   private:
     /// Writes the key down before the console sees it.
     KeyInput taken(KeyInput key);
 
     std::unique_ptr<RecordSink> record_;
+    TimeOfDay time_;
 };
 
 }  // namespace bigdeal

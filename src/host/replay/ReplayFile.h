@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "files/Descriptor.h"
 #include "host/replay/ReplaySource.h"
 
 namespace bigdeal {
@@ -15,20 +16,16 @@ class ReplayFile : public ReplaySource {
     /// read or is no replay this program plays.
     static std::optional<ReplayFile> open(const std::filesystem::path& path, std::string& error);
 
-    ReplayFile(ReplayFile&& other) noexcept;
-    ReplayFile& operator=(ReplayFile&& other) noexcept;
-    ~ReplayFile() override;
-
     const ReplayHeader& header() const override { return header_; }
 
     /// Throws KeyReadError when a read fails.
     ReplayEntry next() override;
 
   private:
-    ReplayFile(int fd, std::filesystem::path path, const ReplayHeader& header)
-        : fd_(fd), path_(std::move(path)), header_(header) {}
+    ReplayFile(Descriptor fd, std::filesystem::path path, const ReplayHeader& header)
+        : fd_(std::move(fd)), path_(std::move(path)), header_(header) {}
 
-    int fd_ = -1;
+    Descriptor fd_;
     std::filesystem::path path_;
     ReplayHeader header_;
     ReplayKeyDecoder decoder_;

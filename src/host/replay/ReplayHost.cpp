@@ -33,9 +33,7 @@ bool endsReplay(std::string_view key) {
 }  // namespace
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay)
-    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {
-    fixClock(replay_->header().time);
-}
+    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay,
                        GlyphRows glyphs)

@@ -15,6 +15,8 @@ class RecordBuffer : public RecordSink {
     explicit RecordBuffer(std::string& bytes) : bytes_(bytes) {}
 
     void append(std::string_view bytes) override { bytes_.append(bytes); }
+    /// Memory is never taken away while the game runs.
+    void checkInPlace() const override {}
 
   private:
     std::string& bytes_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ namespace bigdeal::web {
 
 class WebHost : public Host {
   public:
-    WebHost() = default;
+    /// The clock reads `time` when the page gives one, the local time otherwise.
+    explicit WebHost(std::optional<TimeOfDay> time) : time_(time) {}
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
@@ -31,6 +33,7 @@ class WebHost : public Host {
     void restore() override { endInput(); }
     /// From now on the show finds its input over, as at the end of a script.
     void endInput();
+    TimeOfDay clock() const override { return time_ ? *time_ : localTimeOfDay(); }
 
     /// A key press from the page; true when it gave the show a key text, so that the page
     /// keeps the browser from acting on it too.
@@ -40,6 +43,7 @@ class WebHost : public Host {
     int typeText(std::string_view utf8);
 
   private:
+    std::optional<TimeOfDay> time_;
     std::deque<std::string> queue_;
     std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
     std::string text_;                    ///< the frame's text rows, for screen readers

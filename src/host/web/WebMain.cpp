@@ -84,9 +84,8 @@ extern "C" {
 /// its host for the key calls below.
 EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const char* replay,
                                       int replayLength) {
-    auto page = std::make_unique<web::WebHost>();
-    web::WebHost& pageRef = *page;
     std::optional<ReplayBytes> replayed;
+    std::optional<TimeOfDay> time;
     const std::string_view replayBytes =
         replay != nullptr ? std::string_view(replay, static_cast<std::size_t>(replayLength))
                           : std::string_view();
@@ -97,13 +96,13 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const ch
             return static_cast<int>(Outcome::NotAReplay);
         }
     } else if (length > 0) {
-        const std::optional<TimeOfDay> time =
-            parseTimeOfDay(std::string_view(timeText, static_cast<std::size_t>(length)));
+        time = parseTimeOfDay(std::string_view(timeText, static_cast<std::size_t>(length)));
         if (!time) {
             return static_cast<int>(Outcome::BadTime);
         }
-        page->fixClock(*time);
     }
+    auto page = std::make_unique<web::WebHost>(time);
+    web::WebHost& pageRef = *page;
     const std::unique_ptr<Host> host = pageHost(std::move(page), std::move(replayed), replayBytes);
     hostStarted(&pageRef);
     const Outcome outcome = playShow(*host);

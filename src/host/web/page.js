@@ -164,9 +164,10 @@ var bigdealPage = (function () {
         });
     }
 
+    let said = '';
+
     function say(text) {
-        // The same words again are read again only if the region changes in between.
-        spoken.textContent = '';
+        said = text;
         spoken.textContent = text;
     }
 
@@ -177,7 +178,11 @@ var bigdealPage = (function () {
         clearTimeout(typingTimer);
         if (wait === 'edit') {
             const row = rows[cursorRow - 1] || '';
-            typingTimer = setTimeout(() => say(row.trim()), typingPause);
+            typingTimer = setTimeout(() => {
+                if (row.trim() !== said) {
+                    say(row.trim());
+                }
+            }, typingPause);
             return;
         }
         const fresh = newRows(rows);

@@ -1,9 +1,6 @@
-// Debian's Chromium, headless, through playwright-core: one browser at a time, with a new
-// empty profile that is removed again when it closes.
+// Debian's Chromium, headless, through playwright-core: one browser at a time, each context a
+// new empty profile that is gone again when the browser closes.
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
 import {chromium} from 'playwright-core';
 
 function chromiumOnPath() {
@@ -17,22 +14,23 @@ function chromiumOnPath() {
     throw new Error('no chromium on PATH: apt-get install chromium');
 }
 
-/// Resolves to {context, close}; `close` ends the browser and removes its profile.
+/// A desktop browser window's page, for the contexts that emulate nothing else.
+const desktop = {viewport: {width: 1280, height: 1024}, acceptDownloads: true};
+
+/// Resolves to {browser, context, newContext(options), close}: `context` is a desktop one,
+/// `newContext` makes others (phones, other sizes) from Playwright's options.
 export async function openBrowser() {
-    const profile = mkdtempSync(join(tmpdir(), 'bigdeal-chromium-'));
-    const context = await chromium.launchPersistentContext(profile, {
+    const browser = await chromium.launch({
         executablePath: chromiumOnPath(),
         headless: true,
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync'],
-        viewport: {width: 1280, height: 1024},
-        acceptDownloads: true,
     });
+    const context = await browser.newContext(desktop);
     return {
+        browser,
         context,
-        close: async () => {
-            await context.close();
-            rmSync(profile, {recursive: true, force: true});
-        },
+        newContext: (options) => browser.newContext({acceptDownloads: true, ...options}),
+        close: () => browser.close(),
     };
 }

@@ -96,3 +96,20 @@ export async function press(cdp, stroke) {
     });
     await cdp.send('Input.dispatchKeyEvent', {...event, type: 'keyUp'});
 }
+
+/// The keys that WebDriver names otherwise than a browser's key event does: with Ctrl held,
+/// Chromium calls Pause "Cancel", which no keyboard has.
+const webDriverNames = {Cancel: 'Pause'};
+
+/// The same stroke in Firefox through WebDriver BiDi's key actions, modifiers held around it.
+export async function pressInFirefox(page, stroke) {
+    const held = [[shift, 'Shift'], [ctrl, 'Control'], [alt, 'Alt']]
+        .filter(([bit]) => (stroke.modifiers & bit) !== 0).map(([, name]) => name);
+    for (const name of held) {
+        await page.keyboard.down(name);
+    }
+    await page.keyboard.press(webDriverNames[stroke.key] ?? stroke.key);
+    for (const name of held.reverse()) {
+        await page.keyboard.up(name);
+    }
+}

@@ -12,10 +12,12 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
-/// Serves `folder`; resolves to {url, served, close}, `served` listing each file sent whole as
-/// {path, bytes}.
+/// Serves `folder`; resolves to {url, served, close, hold(name)}: `served` lists each file sent
+/// whole as {path, bytes}; `hold('bigdeal.wasm')` keeps the answers for that file back until the
+/// function it returns is called, as a slow network would.
 export async function serveFolder(folder) {
     const served = [];
+    const held = new Map();
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
@@ -23,6 +25,7 @@ export async function serveFolder(folder) {
             response.writeHead(403).end();
             return;
         }
+        await held.get(path.slice(1))?.promise;
         try {
             // A revalidation is answered as static servers do, from the file's time.
             const modified = (await stat(file)).mtime.toUTCString();
@@ -44,6 +47,20 @@ export async function serveFolder(folder) {
     return {
         url: `http://127.0.0.1:${port}/`,
         served,
-        close: () => new Promise((resolve) => server.close(resolve)),
+        hold: (name) => {
+            let release;
+            const promise = new Promise((resolve) => {
+                release = resolve;
+            });
+            held.set(name, {promise});
+            return () => {
+                held.delete(name);
+                release();
+            };
+        },
+        close: () => new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        }),
     };
 }

@@ -1,8 +1,12 @@
-// The page under test: opening it, waiting until it is ready for the next key, reading its
-// canvas and comparing it with a native screen dump.
+// The page under test, in Chromium (Playwright, keys through the DevTools protocol) or in
+// Firefox (puppeteer-core over WebDriver BiDi): opening it, waiting until it is ready for the
+// next key, reading its picture and comparing it with a native screen dump. Everything here but
+// `openPage` needs only `page.evaluate` and the session's `press`, which both drivers have.
 import assert from 'node:assert/strict';
-import {press} from './keys.mjs';
+import {browserFixture, firefoxFixture} from './fixture.mjs';
+import {press, pressInFirefox} from './keys.mjs';
 
+/// {page, cdp, errors, press(stroke), close()} for a page of a Playwright context.
 export async function openPage(context, url, {initScript} = {}) {
     const page = await context.newPage();
     const errors = [];
@@ -11,9 +15,49 @@ export async function openPage(context, url, {initScript} = {}) {
         await page.addInitScript(initScript);
     }
     const cdp = await context.newCDPSession(page);
-    await page.goto(url);
-    return {page, cdp, errors};
+    // The page's own scripts may still load: untilReady waits for the show.
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    return {page, cdp, errors, press: (stroke) => press(cdp, stroke), close: () => page.close()};
 }
+
+/// {page, errors, press(stroke), close()} for a page of Firefox, of the size that Playwright's
+/// options `viewport` and `deviceScaleFactor` give.
+export async function openFirefoxPage(firefox, url, options = {}) {
+    const page = await firefox.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    if (options.viewport) {
+        await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
+    }
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
+}
+
+/// A page of Chromium in a context of its own made from Playwright's options (a phone, a
+/// size), gone with the context when the session closes.
+export async function openPageIn(chromium, options, url) {
+    const context = await chromium.newContext(options);
+    const session = await openPage(context, url);
+    return {...session, close: () => context.close()};
+}
+
+/// The two browsers that the page is played in, each with its fixture and a way to open the
+/// page: `open(fixture, url, options)` with Playwright's context options for a size.
+export const browsers = [
+    {
+        name: 'Chromium',
+        kind: 'chromium',
+        fixture: browserFixture,
+        open: (fixture, url, options) => (options ? openPageIn(fixture.browser, options, url)
+                                                  : openPage(fixture.browser.context, url)),
+    },
+    {
+        name: 'Firefox ESR',
+        kind: 'firefox',
+        fixture: firefoxFixture,
+        open: (fixture, url, options) => openFirefoxPage(fixture.browser, url, options),
+    },
+];
 
 /// The page's own report of what it does (window.bigdeal).
 export function pageState(page) {
@@ -21,9 +65,22 @@ export function pageState(page) {
 }
 
 /// Until the show waits for a key with every key it was given consumed, or has ended.
-export async function untilReady(page) {
-    await page.waitForFunction(() => window.bigdeal && (window.bigdeal.idle || window.bigdeal.ended),
-                               null, {timeout: 20000});
+export async function untilReady(page, timeout = 20000) {
+    const ready = await page.evaluate((limit) => new Promise((resolve) => {
+        const started = performance.now();
+        const check = () => {
+            const state = window.bigdeal;
+            if (state && (state.idle || state.ended)) {
+                resolve(true);
+            } else if (performance.now() - started > limit) {
+                resolve(false);
+            } else {
+                setTimeout(check, 2);
+            }
+        };
+        check();
+    }), timeout);
+    assert.ok(ready, `the page was not ready for a key within ${timeout} ms`);
     return pageState(page);
 }
 
@@ -93,9 +150,10 @@ export function assertPictureShows(actual, screen, indices, label) {
 
 /// Plays the strokes one at a time; after every stroke that brought the page to a new wait,
 /// its canvas must show the next native screen (with the editor's cursor at a line input).
-/// Resolves to the number of screens compared.
-export async function playComparing(session, strokes, screens, label) {
-    const {page, cdp} = session;
+/// `atEveryWait(screen, state)`, when given, checks more at each of them. Resolves to the
+/// number of screens compared and the page's last state.
+export async function playComparing(session, strokes, screens, label, {atEveryWait} = {}) {
+    const {page} = session;
     let compared = 0;
     const compareNext = async (state) => {
         assert.equal(state.waits, compared + 1, `${label}: one new wait after a key`);
@@ -103,6 +161,7 @@ export async function playComparing(session, strokes, screens, label) {
         const screen = screens[compared];
         const indices = screenIndices(screen, {withCursor: state.lastWait === 'edit'});
         assertPictureShows(await canvasPicture(page), screen, indices, `${label}, screen ${compared + 1}`);
+        await atEveryWait?.(screen, state);
         compared += 1;
     };
     let state = await untilReady(page);
@@ -111,11 +170,31 @@ export async function playComparing(session, strokes, screens, label) {
         if (state.ended) {
             break;
         }
-        await press(cdp, stroke);
+        await session.press(stroke);
         state = await untilReady(page);
         if (state.waits > compared) {
             await compareNext(state);
         }
     }
     return {compared, state};
+}
+
+/// A text row as a reader gets it: a cell that shows no character read as a blank, runs of
+/// blanks as one.
+export function readable(row) {
+    return row.replaceAll('\uFFFD', ' ').replace(/\s+/g, ' ').trim();
+}
+
+/// The rows of the screen's text as the page holds them, readable.
+export function pageRows(page) {
+    return page.evaluate(() => [...document.querySelectorAll('#rows > div')].map((row) => row.textContent))
+        .then((rows) => rows.map(readable));
+}
+
+/// Where the canvas stands on the page and how big it is, in CSS pixels.
+export function screenBox(page) {
+    return page.evaluate(() => {
+        const {x, y, width, height} = document.getElementById('screen').getBoundingClientRect();
+        return {x, y, width, height};
+    });
 }

@@ -1,0 +1,271 @@
+// The page as players meet it, in Chromium and in Firefox: the picture as large as the page
+// allows and sharp, the buttons with the keyboard alone, keys typed while the show loads, a
+// bad time in the address, and what a screen reader and axe-core find.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {describe, test} from 'node:test';
+import {nativeScreens} from './support/dumps.mjs';
+import {characterStroke, enter, strokesOf} from './support/keys.mjs';
+import {viewports} from './support/viewports.mjs';
+import {assertPictureShows, browsers, canvasPicture, pageState, screenBox, screenIndices,
+        untilReady} from './support/session.mjs';
+
+const time = '20:15:00.00';
+const f10 = {key: 'F10', code: 'F10', keyCode: 121, modifiers: 0};
+const tab = {key: 'Tab', code: 'Tab', keyCode: 9, modifiers: 0};
+const escape = {key: 'Escape', code: 'Escape', keyCode: 27, modifiers: 0};
+const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
+
+/// The page's canvas and picture as colour bytes: {screen, picture}, each {width, height, rgba}.
+async function bothCanvases(page) {
+    const read = await page.evaluate(() => ['screen', 'picture'].map((id) => {
+        const canvas = document.getElementById(id);
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let binary = '';
+        for (let at = 0; at < pixels.length; at += 0x8000) {
+            binary += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
+        }
+        return {width: canvas.width, height: canvas.height, data: btoa(binary)};
+    }));
+    const [screen, picture] = read.map(({width, height, data}) => ({width, height, rgba: Buffer.from(data, 'base64')}));
+    return {screen, picture};
+}
+
+/// Checks that the enlarged picture is sharp: every pixel of the screen either has the colour
+/// of the picture's pixel under it (or beside it, where an edge falls between two pixels), or
+/// is a blend at an edge between colours that is at most one device pixel wide along rows and
+/// along columns. A blurred enlargement blends more than one pixel at an edge.
+function assertSharp({screen, picture}, label) {
+    const colourAt = (image, x, y) => image.rgba.readUInt32BE(4 * (y * image.width + x));
+    const colours = new Set();
+    for (let i = 0; i < picture.width * picture.height; ++i) {
+        colours.add(picture.rgba.readUInt32BE(4 * i));
+    }
+    const blended = new Uint8Array(screen.width * screen.height);
+    let wrong = null;
+    for (let y = 0; y < screen.height; ++y) {
+        const sourceY = Math.min(picture.height - 1, Math.floor(((y + 0.5) * picture.height) / screen.height));
+        for (let x = 0; x < screen.width; ++x) {
+            const sourceX = Math.min(picture.width - 1, Math.floor(((x + 0.5) * picture.width) / screen.width));
+            const colour = colourAt(screen, x, y);
+            if (!colours.has(colour)) {
+                blended[y * screen.width + x] = 1;
+                continue;
+            }
+            const near = [];
+            for (const [dx, dy] of [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]]) {
+                const nx = sourceX + dx;
+                const ny = sourceY + dy;
+                if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height) {
+                    near.push(colourAt(picture, nx, ny));
+                }
+            }
+            if (!near.includes(colour)) {
+                wrong ??= {x, y, sourceX, sourceY};
+            }
+        }
+    }
+    assert.equal(wrong, null, `${label}: a pixel of a colour that the picture has not there`);
+    let wide = 0;
+    for (let y = 0; y < screen.height; ++y) {
+        for (let x = 0; x < screen.width; ++x) {
+            const here = blended[y * screen.width + x];
+            if (here && (x > 0 && blended[y * screen.width + x - 1]) && (y > 0 && blended[(y - 1) * screen.width + x])) {
+                wide += 1;
+            }
+        }
+    }
+    // Where a horizontal and a vertical edge cross, a blend has neighbours both ways; a
+    // blurred picture has such pixels along every edge.
+    assert.ok(wide < screen.width, `${label}: ${wide} pixels blended beyond an edge's pixel`);
+}
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+async function axeViolations(page) {
+    await page.evaluate(axeSource);
+    return page.evaluate(() => window.axe.run(document).then((result) =>
+        result.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(', ')}`)));
+}
+
+/// Until full screen, if a button asked for it, has come and gone again.
+function leaveFullscreen(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const settled = () => setTimeout(resolve, 50);
+        const leave = () => {
+            if (document.fullscreenElement) {
+                document.addEventListener('fullscreenchange', settled, {once: true});
+                document.exitFullscreen().catch(settled);
+            } else {
+                settled();
+            }
+        };
+        // A request for full screen is answered by the next frames at the latest.
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(leave, 50)));
+    }));
+}
+
+function activeId(page) {
+    return page.evaluate(() => document.activeElement?.id ?? '');
+}
+
+for (const browser of browsers) {
+    describe(browser.name, () => {
+        const fixture = browser.fixture();
+        const openAt = (options, query = `?time=${time}`) => browser.open(fixture, `${fixture.server.url}${query}`, options);
+
+        test('the picture is 4:3, sized before the first picture and nearly as large as the page allows', async () => {
+            const screens = nativeScreens(Buffer.from('a'), time);
+            for (const [name, options] of viewports) {
+                const release = fixture.server.hold('bigdeal.wasm');
+                const session = await openAt(options);
+                const {page} = session;
+                try {
+                    // The canvas's size comes from the page's style alone: the same before the
+                    // show has loaded and once it waits.
+                    const before = await screenBox(page);
+                    release();
+                    await untilReady(page);
+                    await session.press(characterStroke('a'));
+                    await untilReady(page);
+                    const box = await screenBox(page);
+                    assert.deepEqual(box, before, `${name}: the canvas did not move or change its size`);
+                    const {width, height} = options.viewport;
+                    const widest = Math.min(width, (height * 4) / 3);
+                    assert.ok(box.width >= 0.9 * widest, `${name}: ${box.width} of ${widest} CSS pixels wide`);
+                    assert.ok(Math.abs(box.width * 3 - box.height * 4) < 4, `${name}: ${box.width} × ${box.height}`);
+                    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width + 0.5 &&
+                              box.y + box.height <= height + 0.5, `${name}: the picture lies within the page`);
+                    const canvases = await bothCanvases(page);
+                    const ratio = options.deviceScaleFactor;
+                    assert.ok(Math.abs(canvases.screen.width - box.width * ratio) <= 1,
+                              `${name}: one canvas pixel per device pixel (${canvases.screen.width})`);
+                    assertPictureShows(await canvasPicture(page), screens[1],
+                                       screenIndices(screens[1], {withCursor: true}), name);
+                    assertSharp(canvases, name);
+                } finally {
+                    release();
+                    await session.close();
+                }
+            }
+        });
+
+        test('F10 reaches the buttons, which take Enter and Space themselves; Esc goes back', async () => {
+            const session = await openAt();
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await session.press(characterStroke('a'));
+                const atTheName = await untilReady(page);
+                assert.equal(atTheName.lastWait, 'edit');
+                const bar = await page.evaluate(() => document.getElementById('bar').textContent.replace(/\s+/g, ' '));
+                for (const shortcut of ['Vollbild (F11)', 'Bildschirmfoto (F12, Strg+F5)', 'F10: zu den Knöpfen',
+                                        'Esc: zurück zur Show']) {
+                    assert.ok(bar.includes(shortcut), `the page shows "${shortcut}": ${bar}`);
+                }
+                await session.press(f10);
+                assert.equal(await activeId(page), 'fullscreen');
+                // Tab is one of the show's keys, but here it moves among the buttons.
+                await session.press(tab);
+                assert.equal(await activeId(page), 'screenshot');
+                await session.press({...tab, modifiers: 8});
+                assert.equal(await activeId(page), 'fullscreen');
+                for (const key of [enter, space]) {
+                    await session.press(f10);
+                    assert.equal(await activeId(page), 'fullscreen');
+                    await session.press(key);
+                    await leaveFullscreen(page);
+                    const state = await pageState(page);
+                    assert.equal(state.frames, atTheName.frames, `${key.code} on a button gave the show nothing`);
+                    assert.equal(await activeId(page), 'keys', 'after the button the show has the keys');
+                }
+                await session.press(f10);
+                await session.press(escape);
+                assert.equal(await activeId(page), 'keys', 'Esc gives the show its keys back');
+                const frames = (await pageState(page)).frames;
+                await session.press(characterStroke('H'));
+                await untilReady(page);
+                assert.ok((await pageState(page)).frames > frames, 'the show has its keys again');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+
+        for (const held of ['bigdeal.js', 'bigdeal.wasm']) {
+            test(`keys typed while ${held} loads are given to the show in order`, async () => {
+                const keys = Buffer.from('aHans\r');
+                const screens = nativeScreens(keys, time);
+                const release = fixture.server.hold(held);
+                const opening = openAt();
+                let session = null;
+                try {
+                    session = await opening;
+                    assert.equal(await session.page.evaluate(() => window.bigdeal?.frames ?? 0), 0,
+                                 'nothing is shown yet');
+                    await session.page.evaluate(() => document.getElementById('keys').focus());
+                    for (const stroke of strokesOf(keys)) {
+                        await session.press(stroke);
+                    }
+                    release();
+                    const state = await untilReady(session.page);
+                    assert.equal(state.waits, screens.length - 1);
+                    const last = screens.at(-1);
+                    assertPictureShows(await canvasPicture(session.page), last,
+                                       screenIndices(last, {withCursor: state.lastWait === 'edit'}), 'after the name');
+                    assert.deepEqual(session.errors, []);
+                } finally {
+                    release();
+                    await session?.close();
+                }
+            });
+        }
+
+        test('a time in the address that cannot be read is refused with a message', async () => {
+            const refused = [['25:61', '"25:61"'], ['12:00:00.00%00x', '"12:00:00.00\\u0000x"'],
+                             ['%00', '"\\u0000"'], ['12:00:00.00%0A', '"12:00:00.00\\n"'],
+                             ['12:00:00.00%7F', '"12:00:00.00\u007f"']];
+            for (const [query, shown] of refused) {
+                const session = await openAt(undefined, `?time=${query}`);
+                const {page} = session;
+                try {
+                    const state = await untilReady(page);
+                    assert.ok(state.ended, query);
+                    assert.equal(state.waits, 0, `${query}: no show was played`);
+                    const text = await page.evaluate(() => document.getElementById('notice-text').textContent);
+                    assert.ok(text.includes(shown) && text.includes('HH:MM:SS.cc'), `${query}: ${text}`);
+                    assert.equal(await page.evaluate(() => document.getElementById('again').hidden), true);
+                } finally {
+                    await session.close();
+                }
+            }
+        });
+
+        test('a screen reader hears the show in German; axe-core finds nothing', async () => {
+            const session = await openAt();
+            const {page} = session;
+            const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
+            try {
+                assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+                await untilReady(page);
+                assert.deepEqual(await axeViolations(page), [], 'at the first wait');
+                assert.match(await spoken(), /<a>/, 'the first wait is read out');
+                await session.press(characterStroke('a'));
+                await untilReady(page);
+                assert.equal(await spoken(), 'Ihr Name?', 'the prompt is read out');
+                for (const letter of 'Hans') {
+                    await session.press(characterStroke(letter));
+                }
+                await untilReady(page);
+                assert.equal(await spoken(), 'Ihr Name?', 'not every key is read out at once');
+                await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
+                assert.equal(await spoken(), 'Ihr Name? Hans', 'the typed line once typing pauses');
+                assert.deepEqual(await axeViolations(page), [], 'in a line input');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+    });
+}
