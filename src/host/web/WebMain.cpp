@@ -11,10 +11,10 @@
 
 #include "console/Console.h"
 #include "console/Font.h"
+#include "host/replay/RecordBuffer.h"
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayBytes.h"
 #include "host/replay/ReplayHost.h"
-#include "host/web/RecordBuffer.h"
 #include "host/web/WebHost.h"
 #include "show/Show.h"
 
@@ -48,8 +48,8 @@ std::unique_ptr<Host> pageHost(std::unique_ptr<web::WebHost> page,
     }
     const ReplayHeader header = RecordingHost::headerFor(*page);
     record = formatHeader(header);
-    return std::make_unique<RecordingHost>(std::move(page),
-                                           std::make_unique<web::RecordBuffer>(record), header);
+    return std::make_unique<RecordingHost>(std::move(page), std::make_unique<RecordBuffer>(record),
+                                           header);
 }
 
 Outcome playShow(Host& host) {

@@ -1,4 +1,4 @@
-// The record of the game that the page plays, kept in memory for the page to download.
+// A record kept in memory: the web page's, which it offers for download.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "host/replay/RecordSink.h"
 
-namespace bigdeal::web {
+namespace bigdeal {
 
 class RecordBuffer : public RecordSink {
   public:
@@ -22,4 +22,4 @@ class RecordBuffer : public RecordSink {
     std::string& bytes_;
 };
 
-}  // namespace bigdeal::web
+}  // namespace bigdeal
