@@ -10,8 +10,13 @@
     const open = document.getElementById('open-replay');
     const picker = document.getElementById('replay-file');
     let saved = 0;
+    const started = [];  // what waits for the show to have loaded
 
     function saveReplay() {
+        // Before the show has started there is nothing to save.
+        if (!runtimeInitialized || _bigdeal_record_size() === 0) {
+            return;
+        }
         const bytes = HEAPU8.slice(_bigdeal_record(), _bigdeal_record() + _bigdeal_record_size());
         saved += 1;
         const link = document.createElement('a');
@@ -52,6 +57,10 @@
     }
 
     async function openFile(file) {
+        // A file given before the show has loaded waits until it has.
+        if (file && !runtimeInitialized) {
+            await new Promise((resolve) => started.push(resolve));
+        }
         if (file) {
             watch(new Uint8Array(await file.arrayBuffer()), file.name);
         }
@@ -101,7 +110,13 @@
     });
 
     const address = new URLSearchParams(location.search).get('replay');
-    if (address !== null) {
-        Module.onRuntimeInitialized = () => openAddress(address);
-    }
+    const startShow = Module.onRuntimeInitialized;
+    Module.onRuntimeInitialized = () => {
+        if (address !== null) {
+            openAddress(address);
+        } else {
+            startShow();
+        }
+        started.forEach((resolve) => resolve());
+    };
 })();
