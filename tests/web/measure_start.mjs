@@ -9,7 +9,7 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs'
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {openBrowser} from './support/browser.mjs';
+import {desktop, openBrowser} from './support/browser.mjs';
 import {pageFolder} from './support/fixture.mjs';
 import {serveFolder} from './support/server.mjs';
 import {untilReady} from './support/session.mjs';
@@ -155,6 +155,8 @@ function report(label, starts, paint) {
 const folders = process.argv.length > 2 ? process.argv.slice(2) : [pageFolder];
 const sites = [];
 const browser = await openBrowser();
+// A context in which the service worker runs, as in a browser.
+browser.context = await browser.newContext(desktop);
 try {
     for (const folder of folders) {
         const served = await site(folder);

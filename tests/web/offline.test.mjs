@@ -8,6 +8,7 @@ import {readFileSync, utimesSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {test} from 'node:test';
 import {goldenGames, nativeScreens, repository} from './support/dumps.mjs';
+import {desktop} from './support/browser.mjs';
 import {browserFixture} from './support/fixture.mjs';
 import {strokesOf} from './support/keys.mjs';
 import {servedCopyOfPage} from './support/page_copy.mjs';
@@ -94,7 +95,7 @@ function rebuild(folder) {
 test('visited once, the page plays offline; a rebuilt page, fetched with the network back, replaces it whole at the next visit', async () => {
     const screens = nativeScreens(game.keys, game.time);
     const copy = await servedCopyOfPage();
-    const {context} = fixture.browser;
+    const context = await fixture.browser.newContext(desktop);
     const session = await openPage(context, `${copy.url}?time=${game.time}`);
     const {page} = session;
     try {
@@ -144,8 +145,7 @@ test('visited once, the page plays offline; a rebuilt page, fetched with the net
         assert.deepEqual(cached.hashes, servedContents(copy.folder));
         assert.deepEqual(session.errors, []);
     } finally {
-        await context.setOffline(false);
-        await page.close();
+        await context.close();
         await copy.close();
     }
 });

@@ -14,8 +14,10 @@ function chromiumOnPath() {
     throw new Error('no chromium on PATH: apt-get install chromium');
 }
 
-/// A desktop browser window's page, for the contexts that emulate nothing else.
-const desktop = {viewport: {width: 1280, height: 1024}, acceptDownloads: true};
+/// A desktop browser window's page, for the contexts that emulate nothing else. Its pages come
+/// from the network each time, as on a first visit: the service worker, which would serve them
+/// from its cache after that, has contexts of its own.
+export const desktop = {viewport: {width: 1280, height: 1024}, acceptDownloads: true};
 
 /// Resolves to {browser, context, newContext(options), close}: `context` is a desktop one,
 /// `newContext` makes others (phones, other sizes) from Playwright's options.
@@ -26,7 +28,7 @@ export async function openBrowser() {
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync'],
     });
-    const context = await browser.newContext(desktop);
+    const context = await browser.newContext({...desktop, serviceWorkers: 'block'});
     return {
         browser,
         context,
