@@ -156,7 +156,7 @@ const folders = process.argv.length > 2 ? process.argv.slice(2) : [pageFolder];
 const sites = [];
 const browser = await openBrowser();
 // A context in which the service worker runs, as in a browser.
-browser.context = await browser.newContext(desktop);
+browser.context = await browser.newContext({...desktop, serviceWorkers: 'allow'});
 try {
     for (const folder of folders) {
         const served = await site(folder);

@@ -95,7 +95,7 @@ function rebuild(folder) {
 test('visited once, the page plays offline; a rebuilt page, fetched with the network back, replaces it whole at the next visit', async () => {
     const screens = nativeScreens(game.keys, game.time);
     const copy = await servedCopyOfPage();
-    const context = await fixture.browser.newContext(desktop);
+    const context = await fixture.browser.newContext({...desktop, serviceWorkers: 'allow'});
     const session = await openPage(context, `${copy.url}?time=${game.time}`);
     const {page} = session;
     try {
