@@ -27,7 +27,8 @@ export async function serveFolder(folder) {
         }
         await held.get(path.slice(1))?.promise;
         try {
-            // A revalidation is answered as static servers do, from the file's time.
+            // A revalidation is answered as static servers do, from the file's time; and every
+            // visit asks again, so that no file comes from the browser's cache unasked.
             const modified = (await stat(file)).mtime.toUTCString();
             if (request.headers['if-modified-since'] === modified) {
                 response.writeHead(304).end();
@@ -35,7 +36,7 @@ export async function serveFolder(folder) {
             }
             const body = await readFile(file);
             response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                                     'Last-Modified': modified});
+                                     'Last-Modified': modified, 'Cache-Control': 'no-cache'});
             response.end(body);
             served.push({path, bytes: body.length});
         } catch {
