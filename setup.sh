@@ -8,12 +8,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The terminal host draws its pictures with libchafa and compresses them for kitty with zlib.
+# The terminal host draws its pictures with libchafa and compresses them for kitty with zlib;
+# its tests play in mlterm and xterm, which draw sixels.
 # dbus-x11, as a desktop has it, lets the window tests see a message bus that SDL starts.
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
-               libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux desktop-file-utils
-               groff appstream dbus-x11 openbox weston)
+               libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm xterm
+               desktop-file-utils groff appstream dbus-x11 openbox weston python3 clang-format git)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
@@ -67,6 +68,8 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${test_packages[@]}"
+        # Every committed C++ file laid out as the committed .clang-format says.
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
         # The page first, so that the ci preset's tests play it in the browser.
         prepare_browser_tests
         cmake --preset ci

@@ -15,8 +15,8 @@
 
 #include "console/Console.h"
 #include "files/PalettePng.h"
-#include "keys/ScriptKeys.h"
 #include "show/Show.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -29,12 +29,9 @@ struct Screen {
 };
 
 /// Keeps every frame the headless host would dump.
-class KeepingHost : public Host {
+class KeepingHost : public support::ScriptedHost {
   public:
-    explicit KeepingHost(const std::string& bytes) {
-        keys_.feed(bytes);
-        keys_.finish();
-    }
+    explicit KeepingHost(const std::string& bytes) : ScriptedHost(support::scriptKeys(bytes)) {}
 
     void present(const Frame& frame) override {
         Screen screen{
@@ -47,22 +44,8 @@ class KeepingHost : public Host {
         screens.push_back(std::move(screen));
     }
     bool wantsEditFrames() const override { return false; }
-    KeyInput pollKey() override { return waitKey(); }
-    KeyInput waitKey() override {
-        if (!keys_.hasKey()) {
-            return {KeyInput::Kind::End, {}};
-        }
-        return {KeyInput::Kind::Key, keys_.takeKey()};
-    }
-    void discardTypedAhead() override { keys_.clear(); }
-    void bell() override {}
-    bool isInteractive() const override { return false; }
-    void restore() override {}
 
     std::vector<Screen> screens;
-
-  private:
-    ScriptKeyDecoder keys_;
 };
 
 const std::vector<Screen>& gameScreens() {
@@ -73,7 +56,7 @@ const std::vector<Screen>& gameScreens() {
         std::string time;
         std::getline(timeFile, time);
         KeepingHost host{std::string{std::istreambuf_iterator<char>(keys), {}}};
-        host.fixClock(*parseTimeOfDay(time));
+        host.time = *parseTimeOfDay(time);
         Console console{host};
         ShowState state;
         try {

@@ -40,7 +40,7 @@ class SizingHost : public support::ScriptedHost {
 /// Plays the game to its end and returns the sizes of the screens it presented.
 std::vector<std::size_t> playGame(const std::vector<std::string>& keys) {
     SizingHost host{keys};
-    host.fixClock(kGameTime);
+    host.time = kGameTime;
     Console console{host};
     ShowState state;
     try {

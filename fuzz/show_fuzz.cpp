@@ -1,11 +1,17 @@
 // The whole show on arbitrary keys and an arbitrary clock: every frame it presents is a picture
-// of the size its mode says, with a text grid to match, and can be described as a dump and
-// painted for a terminal; the show ends normally when the keys run out. The host ends input
-// once the keys are used up and every wait of the show waits on a key, so no run can hang.
+// of the size its mode says, with a text grid to match; the show ends normally when the keys
+// run out, and its last frame can be described as a dump and painted for a terminal. The host
+// ends input once the keys are used up and every wait of the show waits on a key, so no run
+// can hang.
+//
+// Only the last frame is described and painted: for every frame, finding the block symbols of
+// the picture cells cost ten times the show itself, and the description a sixth of it. Since
+// the keys can run out anywhere, every screen of the show is the last of some input. The
+// painting of one frame after another is terminal_paint_fuzz's.
 //
 // The first four bytes are the time of day (hours, minutes, seconds, hundredths, each taken
 // modulo its range), which seeds the generator; the fifth chooses the typing speed, the colours
-// and the size of the terminal the frames are painted for, and whether the host takes the
+// and the size of the terminal the last frame is painted for, and whether the host takes the
 // frames of a line being edited (the terminal host does, the headless host does not); the rest
 // are the keys, as the headless host reads them.
 #include <array>
@@ -41,7 +47,8 @@ constexpr std::array<bigdeal::TerminalSize, 4> kTerminalSizes = {{
     {79, 25},
 }};
 
-/// Looks at every frame as the headless host's dumps and the terminal host's painting do.
+/// Checks the shape of every frame, and looks at the last as the headless host's dumps and the
+/// terminal host's painting do.
 class LookingHost : public bigdeal::support::ScriptedHost {
   public:
     LookingHost(std::string_view keys, std::uint8_t flags)
@@ -66,8 +73,13 @@ class LookingHost : public bigdeal::support::ScriptedHost {
         // One column beyond the last is the wrap still to come.
         require(frame.cursorRow >= 1 && frame.cursorRow <= frame.rows);
         require(frame.cursorColumn >= 1 && frame.cursorColumn <= frame.columns + 1);
-        bigdeal::DumpWriter::describe(frame);
-        painter_.paint(bigdeal::pictureOf(frame, blocks_), terminalSize_);
+        if (frame.wait == bigdeal::WaitKind::End) {
+            bigdeal::DumpWriter::describe(frame);
+            // Made once: setting libchafa up costs more than a search. What it keeps of the
+            // last search only answers a frame that is the same to the pixel.
+            static bigdeal::BlockSymbols blocks;
+            painter_.paint(bigdeal::pictureOf(frame, blocks), terminalSize_);
+        }
         lastWait_ = frame.wait;
     }
 
@@ -75,7 +87,6 @@ class LookingHost : public bigdeal::support::ScriptedHost {
 
   private:
     bigdeal::ScreenPainter painter_;
-    bigdeal::BlockSymbols blocks_;
     bigdeal::TerminalSize terminalSize_;
     bool wantsEditFrames_;
     bigdeal::WaitKind lastWait_ = bigdeal::WaitKind::Edit;
@@ -89,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view keys{reinterpret_cast<const char*>(data + 5), size - 5};
     LookingHost host{keys, data[4]};
-    host.fixClock({data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100});
+    host.time = {data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100};
     bigdeal::Console console{host};
     bigdeal::ShowState state;
     try {

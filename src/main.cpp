@@ -16,6 +16,7 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/replay/FixedClockHost.h"
 #include "host/replay/RecordingHost.h"
 #include "host/replay/ReplayHost.h"
 #if BIGDEAL_WITH_TERMINAL
@@ -249,6 +250,17 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
     return host;
 }
 
+/// Ends the program by the signal, as if its default action had struck while the game ran.
+[[noreturn]] void endBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,7 +272,7 @@ int main(int argc, char** argv) {
     std::optional<ReplayFile> replay = openReplayFiles(options);
     std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
-        host->fixClock(*options.time);
+        host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }
     host = wrapHost(std::move(host), options, std::move(replay));
     Console console{*host};
@@ -275,6 +287,9 @@ int main(int argc, char** argv) {
         return end.exitStatus;
     } catch (const HostError& error) {
         host->restore();
+        if (error.endingSignal() != 0) {
+            endBySignal(error.endingSignal());
+        }
         fail(error.exitStatus(), error.what());
     } catch (const std::exception& error) {
         host->restore();

@@ -14,6 +14,7 @@
 #include "host/terminal/PixelPicture.h"
 #include "host/terminal/ScreenPainter.h"
 #include "show/Show.h"
+#include "support/ScriptedHost.h"
 
 namespace bigdeal {
 namespace {
@@ -39,11 +40,14 @@ struct StoredFrame {
     }
 };
 
-/// Plays keys and keeps the first frame presented whose text contains `wanted`.
-class CapturingHost : public Host {
+/// Plays keys and keeps the first frame presented whose text contains `wanted`; input ends
+/// there.
+class CapturingHost : public support::ScriptedHost {
   public:
     CapturingHost(std::vector<std::string> keys, std::string wanted)
-        : keys_(std::move(keys)), wanted_(std::move(wanted)) {}
+        : ScriptedHost(std::move(keys)), wanted_(std::move(wanted)) {
+        time = {20, 15, 0, 0};
+    }
 
     void present(const Frame& frame) override {
         if (found_) {
@@ -60,29 +64,15 @@ class CapturingHost : public Host {
         if (text.find(wanted) != std::u32string::npos) {
             captured.store(frame);
             found_ = true;
+            discardTypedAhead();
         }
     }
     bool wantsEditFrames() const override { return false; }
-    KeyInput pollKey() override { return next(); }
-    KeyInput waitKey() override { return next(); }
-    void discardTypedAhead() override {}
-    void bell() override {}
-    bool isInteractive() const override { return false; }
-    void restore() override {}
 
     StoredFrame captured;
 
   private:
-    KeyInput next() {
-        if (found_ || position_ == keys_.size()) {
-            return {KeyInput::Kind::End, {}};
-        }
-        return {KeyInput::Kind::Key, keys_[position_++]};
-    }
-
-    std::vector<std::string> keys_;
     std::string wanted_;
-    std::size_t position_ = 0;
     bool found_ = false;
 };
 
@@ -102,7 +92,6 @@ std::vector<std::string> keysToTheDoors() {
 /// Runs `play` on a console of the host until the host has its frame.
 template <typename Play>
 StoredFrame capture(CapturingHost& host, Play play) {
-    host.fixClock({20, 15, 0, 0});
     Console console{host};
     try {
         play(console);

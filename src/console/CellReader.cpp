@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <compare>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,21 @@ namespace {
 
 using Bitmap = std::array<std::uint8_t, 14>;
 
+/// A glyph's rows as two numbers: sorted and found by comparing numbers instead of calling
+/// memcmp for every comparison.
+struct BitmapKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const BitmapKey&, const BitmapKey&) = default;
+};
+
+BitmapKey keyOf(const Bitmap& bitmap) {
+    BitmapKey key;
+    std::memcpy(&key.high, bitmap.data(), sizeof key.high);
+    std::memcpy(&key.low, bitmap.data() + sizeof key.high, bitmap.size() - sizeof key.high);
+    return key;
+}
+
 // Every non-blank glyph of one font, sorted by bitmap, the lowest code first among equals.
 class GlyphIndex {
   public:
@@ -23,7 +40,7 @@ class GlyphIndex {
             const auto rows = glyphRows(static_cast<std::uint8_t>(code), cellHeight);
             std::copy(rows.begin(), rows.end(), bitmap.begin());
             if (std::any_of(bitmap.begin(), bitmap.end(), [](std::uint8_t b) { return b != 0; })) {
-                entries_.emplace_back(bitmap, static_cast<std::uint8_t>(code));
+                entries_.emplace_back(keyOf(bitmap), static_cast<std::uint8_t>(code));
             }
         }
         std::stable_sort(entries_.begin(), entries_.end(),
@@ -31,17 +48,18 @@ class GlyphIndex {
     }
 
     const std::uint8_t* find(const Bitmap& bitmap) const {
-        const auto it =
-            std::lower_bound(entries_.begin(), entries_.end(), bitmap,
-                             [](const Entry& entry, const Bitmap& b) { return entry.first < b; });
-        if (it == entries_.end() || it->first != bitmap) {
+        const BitmapKey key = keyOf(bitmap);
+        const auto it = std::lower_bound(
+            entries_.begin(), entries_.end(), key,
+            [](const Entry& entry, const BitmapKey& k) { return entry.first < k; });
+        if (it == entries_.end() || it->first != key) {
             return nullptr;
         }
         return &it->second;
     }
 
   private:
-    using Entry = std::pair<Bitmap, std::uint8_t>;
+    using Entry = std::pair<BitmapKey, std::uint8_t>;
     std::vector<Entry> entries_;
 };
 
@@ -51,8 +69,26 @@ const GlyphIndex& glyphIndex(int cellHeight) {
     return cellHeight == 14 ? index14 : index8;
 }
 
+constexpr std::uint64_t everyByte = 0x0101'0101'0101'0101ULL;
+constexpr std::uint64_t everyHighBit = 0x8080'8080'8080'8080ULL;
+
+/// The high bit set in each byte of the word that is zero, and nothing else.
+std::uint64_t zeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t lowBits = 0x7F7F'7F7F'7F7F'7F7FULL;
+    return ~(((word & lowBits) + lowBits) | word | lowBits);
+}
+
+/// The glyph row of eight pixels from their bytes' high bits: the first pixel in memory is the
+/// row's high bit.
+std::uint8_t glyphRowOf(std::uint64_t highBits) {
+    return static_cast<std::uint8_t>(((highBits >> 7) * 0x8040'2010'0804'0201ULL) >> 56);
+}
+
+// A row of eight pixels is looked at as one word: most cells of the show are blank or all of
+// one colour.
 CellReading readCell(const Framebuffer& pixels, int left, int top, int cellHeight,
                      const GlyphIndex& index) {
+    static_assert(std::endian::native == std::endian::little);
     Bitmap bitmap{};
     std::uint8_t colour = 0;
     for (int y = 0; y < cellHeight; ++y) {
@@ -63,19 +99,14 @@ CellReading readCell(const Framebuffer& pixels, int left, int top, int cellHeigh
         if (eight == 0) {
             continue;
         }
-        std::uint8_t bits = 0;
-        for (int x = 0; x < 8; ++x) {
-            const std::uint8_t pixel = row[x];
-            if (pixel == 0) {
-                continue;
-            }
-            if (colour != 0 && pixel != colour) {
-                return {U'\uFFFD', 0};
-            }
-            colour = pixel;
-            bits = static_cast<std::uint8_t>(bits | (0x80 >> x));
+        if (colour == 0) {
+            colour = row[std::countr_zero(~zeroBytes(eight) & everyHighBit) / 8];
         }
-        bitmap[static_cast<std::size_t>(y)] = bits;
+        const std::uint64_t inColour = zeroBytes(eight ^ (everyByte * colour));
+        if ((inColour | zeroBytes(eight)) != everyHighBit) {
+            return {U'\uFFFD', 0};
+        }
+        bitmap[static_cast<std::size_t>(y)] = glyphRowOf(inColour);
     }
     if (colour == 0) {
         return {U' ', 0};

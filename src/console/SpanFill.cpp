@@ -27,14 +27,12 @@ struct WaitingSpan {
     int direction;
 };
 
-/// First in, first out, with a fixed capacity allocated once per fill and never initialised
-/// beyond what is used.
+/// First in, first out, up to a fixed capacity. Its room starts small and doubles when full:
+/// most fills of the show keep a few spans waiting, and room for the capacity (the whole area)
+/// is megabytes, which under the sanitizers' allocator means fresh pages at every fill.
 class SpanQueue {
   public:
-    // An array new without an initialiser leaves the spans uninitialised, as
-    // make_unique_for_overwrite would (which not every standard library has yet).
-    explicit SpanQueue(std::size_t capacity)
-        : capacity_(capacity), spans_(new WaitingSpan[capacity]) {}
+    explicit SpanQueue(std::size_t capacity) : capacity_(capacity) {}
 
     bool empty() const { return size_ == 0; }
 
@@ -43,9 +41,12 @@ class SpanQueue {
         if (size_ == capacity_) {
             return false;
         }
+        if (size_ == room_) {
+            grow();
+        }
         std::size_t tail = head_ + size_;
-        if (tail >= capacity_) {
-            tail -= capacity_;
+        if (tail >= room_) {
+            tail -= room_;
         }
         spans_[tail] = span;
         ++size_;
@@ -55,7 +56,7 @@ class SpanQueue {
     WaitingSpan pop() {
         const WaitingSpan span = spans_[head_];
         ++head_;
-        if (head_ == capacity_) {
+        if (head_ == room_) {
             head_ = 0;
         }
         --size_;
@@ -63,8 +64,25 @@ class SpanQueue {
     }
 
   private:
+    static constexpr std::size_t firstRoom = 64;
+
+    /// Twice the room, at most the capacity, with the waiting spans moved to its front in
+    /// order. An array new without an initialiser leaves the rest uninitialised, as
+    /// make_unique_for_overwrite would (which not every standard library has yet).
+    void grow() {
+        const std::size_t room = std::min(capacity_, std::max(firstRoom, 2 * room_));
+        std::unique_ptr<WaitingSpan[]> larger(new WaitingSpan[room]);
+        for (std::size_t i = 0; i < size_; ++i) {
+            larger[i] = spans_[(head_ + i) % room_];
+        }
+        spans_ = std::move(larger);
+        room_ = room;
+        head_ = 0;
+    }
+
     std::size_t capacity_;
     std::unique_ptr<WaitingSpan[]> spans_;
+    std::size_t room_ = 0;
     std::size_t head_ = 0;
     std::size_t size_ = 0;
 };

@@ -1,24 +1,41 @@
 #include "files/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 namespace bigdeal {
 
-int createTemporarySibling(const std::filesystem::path& path, std::string& name) {
-    name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+namespace {
+
+/// Tried one after another: a name is taken only when no file has it.
+unsigned nextTemporaryNumber = 0;
+
+std::string failure(const std::filesystem::path& path, int errorNumber) {
+    return path.string() + ": " + std::strerror(errorNumber);
+}
+
+}  // namespace
+
+Descriptor createTemporary(const OpenFolder& folder, std::string& name) {
+    // The process id keeps runs apart; the number, one run's files and the leftovers of a
+    // run that was killed. The kernel applies the umask to the mode.
+    static const int processId = static_cast<int>(::getpid());
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        char candidate[48];
+        std::snprintf(candidate, sizeof candidate, ".bigdeal-%d-%u.tmp", processId,
+                      nextTemporaryNumber++);
+        Descriptor fd(::openat(folder.fd.get(), candidate,
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd || errno != EEXIST) {
+            name = candidate;
+            return fd;
+        }
     }
-    return fd;
+    return Descriptor();
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -35,30 +52,36 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
                          std::string& error) {
+    const std::filesystem::path shown = folder.path / name;
     std::string temporary;
-    const int fd = createTemporarySibling(path, temporary);
-    if (fd < 0) {
-        error = path.string() + ": " + std::strerror(errno);
+    Descriptor fd = createTemporary(folder, temporary);
+    if (!fd) {
+        error = failure(shown, errno);
         return false;
     }
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAll(fd.get(), bytes);
     const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    std::error_code status;
-    if (!written || !closed) {
-        error = path.string() + ": " + std::strerror(written ? errno : writeErrno);
-        std::filesystem::remove(temporary, status);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, status);
-    if (status) {
-        error = path.string() + ": " + status.message();
-        std::filesystem::remove(temporary, status);
+    const bool closed = fd.close();
+    const int closeErrno = errno;
+    if (!written || !closed ||
+        ::renameat(folder.fd.get(), temporary.c_str(), folder.fd.get(), name.c_str()) != 0) {
+        error = failure(shown, !written ? writeErrno : !closed ? closeErrno : errno);
+        ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
         return false;
     }
     return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string& error) {
+    const std::optional<OpenFolder> folder = OpenFolder::open(path.parent_path());
+    if (!folder) {
+        error = failure(path, errno);
+        return false;
+    }
+    return writeFileAtomically(*folder, path.filename().string(), bytes, error);
 }
 
 }  // namespace bigdeal

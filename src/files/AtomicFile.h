@@ -6,19 +6,27 @@
 #include <string>
 #include <string_view>
 
+#include "files/Descriptor.h"
+#include "files/OpenFolder.h"
+
 namespace bigdeal {
 
-/// Writes the bytes to `path`. The temporary is made with O_EXCL under a fresh name, so nothing
-/// is written through a link or into a file someone else made; a link at `path` itself is
-/// replaced, not followed. False and a message in `error` on failure (a full disk, a file size
-/// limit), leaving no temporary.
+/// Writes the bytes to the file `name` in the folder. The temporary is made with O_EXCL under a
+/// fresh name, so nothing is written through a link or into a file someone else made; a link
+/// at `name` itself is replaced, not followed. False and a message in `error` on failure (a
+/// full disk, a file size limit, the folder removed), leaving no temporary.
+bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
+                         std::string& error);
+
+/// The same for the file at `path`.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 
-/// A new hidden file beside `path`, made with O_EXCL under a name no other file has (a leftover
-/// of an earlier run with the same process id included), with the mode a new file gets; its
-/// name in `name`. −1 on failure (errno tells why).
-int createTemporarySibling(const std::filesystem::path& path, std::string& name);
+/// A new hidden file in the folder, made with O_EXCL under a name no other file has (a
+/// leftover of an earlier run included), with the mode a new file gets. Its name, in `name`,
+/// is short and of one length whatever the file is to be called, so that it fits wherever
+/// that name fits. An empty descriptor on failure (errno tells why).
+Descriptor createTemporary(const OpenFolder& folder, std::string& name);
 
 /// Writes all the bytes to the descriptor, going on after interrupted writes; false when a
 /// write fails (errno tells why).

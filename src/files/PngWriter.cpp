@@ -28,16 +28,16 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     return writeFileAtomically(path, std::string_view(encoded.get(), size), error);
 }
 
-bool writePalettePng(const std::filesystem::path& path, int width, int height,
+bool writePalettePng(const OpenFolder& folder, const std::string& name, int width, int height,
                      std::span<const std::uint8_t> colourNumbers,
                      std::span<const std::uint8_t> paletteRgb, std::string& error) {
     std::string png;
     if (!encodePalettePng(width, height, colourNumbers, paletteRgb, screenCompression, png,
                           error)) {
-        error = path.string() + ": " + error;
+        error = (folder.path / name).string() + ": " + error;
         return false;
     }
-    return writeFileAtomically(path, png, error);
+    return writeFileAtomically(folder, name, png, error);
 }
 
 }  // namespace bigdeal

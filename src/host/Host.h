@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -98,14 +97,9 @@ class Host {
     /// destructors call it too.
     virtual void restore() = 0;
 
-    /// The local time of day, or the fixed time given on the command line.
-    TimeOfDay clock() const { return fixedTime_ ? *fixedTime_ : localTimeOfDay(); }
-
-    /// Makes `clock` read this time from now on.
-    void fixClock(TimeOfDay time) { fixedTime_ = time; }
-
-  private:
-    std::optional<TimeOfDay> fixedTime_;
+    /// The time of day, which the console reads once to seed its random numbers: the local
+    /// time, unless the host plays a game at a given time (a replay, `--time`, a test).
+    virtual TimeOfDay clock() const { return localTimeOfDay(); }
 };
 
 }  // namespace bigdeal

@@ -3,6 +3,7 @@
 #include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -20,11 +21,35 @@ using support::TemporaryFolder;
 TEST(AtomicFile, LeftoversOfAnEarlierRunWithTheSameProcessIdDoNotBlockIt) {
     TemporaryFolder folder;
     const fs::path target = folder.path() / "0001.png";
-    // What a run with this process id, killed in the middle of a write, would have left.
-    std::ofstream(folder.path() / (".0001.png." + std::to_string(::getpid()) + ".tmp")) << "x";
+    // What a run with this process id, killed in the middle of its writes, would have left.
+    for (int number = 0; number < 100; ++number) {
+        std::ofstream(folder.path() / (".bigdeal-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(number) + ".tmp"))
+            << "x";
+    }
     std::string error;
     ASSERT_TRUE(writeFileAtomically(target, "picture", error)) << error;
     EXPECT_EQ(readFile(target), "picture");
+}
+
+TEST(AtomicFile, NamesUpToTheFileSystemsLimitAreWritten) {
+    TemporaryFolder folder;
+    const fs::path target = folder.path() / std::string(255, 'n');
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "screen", error)) << error;
+    EXPECT_EQ(readFile(target), "screen");
+}
+
+TEST(AtomicFile, ANewFileGetsTheModeThatTheUmaskLeaves) {
+    TemporaryFolder folder;
+    const fs::path target = folder.path() / "0003.txt";
+    const mode_t previous = ::umask(027);
+    std::string error;
+    const bool written = writeFileAtomically(target, "screen", error);
+    ::umask(previous);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(AtomicFile, ALinkAtTheNameIsReplacedAndItsTargetLeftAlone) {

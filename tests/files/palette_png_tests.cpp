@@ -54,8 +54,8 @@ TEST_P(PalettePng, ReadsBackToTheSameNumbersAndPalette) {
     const std::vector<std::uint8_t> palette = paletteOf(picture);
     support::TemporaryFolder folder;
     std::string error;
-    ASSERT_TRUE(writePalettePng(folder.path() / "a.png", picture.width, picture.height, numbers,
-                                palette, error))
+    ASSERT_TRUE(writePalettePng(*OpenFolder::open(folder.path()), "a.png", picture.width,
+                                picture.height, numbers, palette, error))
         << error;
     const support::IndexedImage read = support::readIndexedPng(folder.path() / "a.png");
     ASSERT_TRUE(read.error.empty()) << read.error;
@@ -71,11 +71,11 @@ TEST_P(PalettePng, TheSamePictureMakesTheSameFile) {
     const std::vector<std::uint8_t> palette = paletteOf(picture);
     support::TemporaryFolder folder;
     std::string error;
-    ASSERT_TRUE(writePalettePng(folder.path() / "a.png", picture.width, picture.height, numbers,
-                                palette, error))
+    ASSERT_TRUE(writePalettePng(*OpenFolder::open(folder.path()), "a.png", picture.width,
+                                picture.height, numbers, palette, error))
         << error;
-    ASSERT_TRUE(writePalettePng(folder.path() / "b.png", picture.width, picture.height, numbers,
-                                palette, error))
+    ASSERT_TRUE(writePalettePng(*OpenFolder::open(folder.path()), "b.png", picture.width,
+                                picture.height, numbers, palette, error))
         << error;
     EXPECT_EQ(support::readFile(folder.path() / "a.png"),
               support::readFile(folder.path() / "b.png"));

@@ -15,6 +15,7 @@
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
+#include "support/WaitingRun.h"
 
 namespace bigdeal {
 namespace {
@@ -193,6 +194,29 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}),
               static_cast<long>(2 * dumps.size()));
     EXPECT_TRUE(dumps.back().atEnd()) << dumps.back().header;
+}
+
+TEST(DumpFolder, AFolderRemovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone) {
+    TemporaryFolder sandbox;
+    const fs::path folder = sandbox.path() / "dumps";
+    support::WaitingRun run({"--headless", "--time", "12:00:00.00", "--dump", folder.string()});
+    ASSERT_TRUE(run.started());
+    ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
+    fs::remove_all(folder);
+    // Another run's folder, or the person's own, under the same name.
+    fs::create_directory(folder);
+    std::ofstream(folder / "notes.md") << "mine";
+
+    EXPECT_EQ(run.finish("aHans\n"), 2);
+    const std::string errors = run.errors();
+    EXPECT_EQ(countLines(errors), 1) << errors;
+    EXPECT_NE(errors.find(folder.string()), std::string::npos) << errors;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"notes.md"});
+    EXPECT_EQ(readFile(folder / "notes.md"), "mine");
 }
 
 TEST(DumpFolder, AFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {

@@ -109,7 +109,8 @@ TEST_P(AutomaticHost, PlaysInTheTerminalOrSaysWhyItCannotPlay) {
         ::kill(program.pid(), SIGTERM);
         // Keep reading, so that the program's last writes never block on a full terminal.
         pty.awaitOutput("\x1b[?1049l", settleLimit());
-        EXPECT_EQ(program.exitWithin(settleLimit()), 0);
+        EXPECT_TRUE(program.exitWithin(settleLimit()));
+        EXPECT_EQ(program.endingSignal(), SIGTERM);
         return;
     }
     EXPECT_EQ(program.exitWithin(settleLimit()), 1);

@@ -17,6 +17,7 @@
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
+#include "support/WaitingRun.h"
 
 namespace bigdeal {
 namespace {
@@ -27,6 +28,8 @@ using support::readFile;
 using support::runBigdeal;
 using support::TemporaryFolder;
 using support::writeFile;
+
+const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
 
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
@@ -121,6 +124,15 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
          "its header's line 2 is not \"time HH:MM:SS.cc\""},
         {"no-keys-line", "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\naHans\n",
          "its header's line 4 is not \"keys\""},
+        {"crlf", "bigdeal replay 1\r\ntime 12:00:00.00\r\ninteractive no\r\nkeys\r\n",
+         "its header's line 1 ends in CR LF, where a replay's lines end in LF alone"},
+        {"blank", "bigdeal replay 1 \ntime 12:00:00.00\ninteractive no\nkeys\n",
+         "its header's line 1 has a blank in its version \"1 \""},
+        {"leading-zero", "bigdeal replay 01\ntime 12:00:00.00\ninteractive no\nkeys\n",
+         "its header's line 1's version \"01\" has a leading zero"},
+        {"huge-version", "bigdeal replay " + std::string(1 << 20, '9') + "\n",
+         "it is a replay of version 99999999999999999999…, and this bigdeal plays version 1 "
+         "only"},
     };
     TemporaryFolder folder;
     const fs::path dumps = folder.path() / "dumps";
@@ -145,6 +157,24 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
     EXPECT_EQ(terminal.exitStatus, 2);
     EXPECT_TRUE(terminal.standardError.starts_with("bigdeal: cannot replay "))
         << terminal.standardError;
+}
+
+TEST(Replay, AHeaderIsTakenAsSoonAsItsLinesHaveArrived) {
+    TemporaryFolder folder;
+    const fs::path pipe = folder.path() / "replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path dumps = folder.path() / "dumps";
+    support::WaitingRun run({"--headless", "--replay", pipe.string(), "--dump", dumps.string()});
+    ASSERT_TRUE(run.started());
+    // Opening blocks until the program opens the other end.
+    std::ofstream writer(pipe, std::ios::binary);
+    writer << kHeader << std::flush;
+    // A slow writer: the game starts on the header alone, and waits for its keys.
+    EXPECT_NE(support::waitForFile(dumps / "0001.txt", support::settleLimit()), "");
+    writer << "aHans\n" << std::flush;
+    writer.close();
+    EXPECT_EQ(run.finish(""), 0) << run.errors();
+    EXPECT_GE(support::dumpFiles(dumps, ".txt").size(), 3u);
 }
 
 TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
@@ -210,6 +240,109 @@ TEST(Record, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
     for (const auto& entry : fs::directory_iterator(sandbox.path())) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
     }
+}
+
+TEST(Record, NamesUpToTheFileSystemsLimitAreTakenAndOneMoreIsRefused) {
+    TemporaryFolder sandbox;
+    for (const std::size_t length : {std::size_t{248}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const fs::path record = sandbox.path() / std::string(length, 'r');
+        const auto result = runBigdeal(
+            {"--headless", "--time", "12:00:00.00", "--record", record.string()}, "aHans\n");
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(readFile(record), kHeader + "aHans\n");
+    }
+    const fs::path tooLong = sandbox.path() / std::string(256, 'r');
+    const fs::path dumps = sandbox.path() / "dumps";
+    const auto result = runBigdeal(
+        {"--headless", "--record", tooLong.string(), "--dump", dumps.string()}, "aHans\n");
+    expectRefused(result, "cannot record into " + tooLong.string() + ": File name too long", dumps);
+}
+
+TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
+    TemporaryFolder sandbox;
+    const fs::path record = sandbox.path() / "game.replay";
+    support::WaitingRun first({"--headless", "--time", "12:00:00.00", "--record", record.string()});
+    ASSERT_TRUE(first.started());
+    ASSERT_NE(support::waitForFile(record, support::settleLimit()), "");
+
+    const fs::path dumps = sandbox.path() / "dumps";
+    const auto second = runBigdeal(
+        {"--headless", "--record", record.string(), "--dump", dumps.string()}, "aOtto\n");
+    expectRefused(
+        second,
+        "cannot record into " + record.string() + ": another bigdeal run is recording into it",
+        dumps);
+    EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
+    EXPECT_EQ(readFile(record), kHeader + "aHans\n");
+}
+
+TEST(Record, ARecordRemovedOrReplacedDuringTheGameIsReportedAtTheEnd) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& record);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"removed", [](const fs::path& record) { fs::remove(record); }, "it was removed"},
+        {"folder-removed", [](const fs::path& record) { fs::remove_all(record.parent_path()); },
+         "it was removed"},
+        {"replaced",
+         [](const fs::path& record) {
+             writeFile(record.string() + ".new", "another record");
+             fs::rename(record.string() + ".new", record);
+         },
+         "it was replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder sandbox;
+        const fs::path record = sandbox.path() / "records" / "game.replay";
+        fs::create_directory(record.parent_path());
+        support::WaitingRun run(
+            {"--headless", "--time", "12:00:00.00", "--record", record.string()});
+        ASSERT_TRUE(run.started());
+        ASSERT_NE(support::waitForFile(record, support::settleLimit()), "");
+        c.change(record);
+
+        EXPECT_EQ(run.finish("aHans\n"), 2);
+        const std::string errors = run.errors();
+        EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
+        EXPECT_TRUE(errors.starts_with("bigdeal: ")) << errors;
+        EXPECT_NE(errors.find(record.string() + ": " + c.says), std::string::npos) << errors;
+        if (fs::exists(record)) {
+            EXPECT_EQ(readFile(record), "another record");
+        }
+    }
+}
+
+TEST(Record, SomeoneElsesFileInASharedFolderIsRefusedBeforeAnythingIsMade) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "playing a second user needs root";
+    }
+    TemporaryFolder sandbox;
+    fs::permissions(sandbox.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    // Like /tmp: everyone makes files in it, and only its owner removes or replaces them.
+    const fs::path shared = sandbox.path() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path theirs = shared / "game.replay";
+    writeFile(theirs, "their record");
+    const fs::path program = sandbox.path() / "bigdeal";
+    fs::copy_file(BIGDEAL_BINARY, program);
+
+    const fs::path dumps = shared / "dumps";
+    const auto result = support::runProgram(
+        support::Launch{
+            .program = "setpriv",
+            .arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program.string(),
+                          "--headless", "--record", theirs.string(), "--dump", dumps.string()}},
+        "aHans\n", support::runLimit());
+    expectRefused(result, "cannot record into " + theirs.string() + ": Operation not permitted",
+                  dumps);
+    EXPECT_EQ(readFile(theirs), "their record");
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator{}), 1);
 }
 
 /// Records the keys with the files that the program writes limited to `limitBytes`, and exits

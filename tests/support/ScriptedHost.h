@@ -1,7 +1,7 @@
-// The host of the tests, the fuzzers and the benchmarks: keys from a list, and every presented
-// frame, bell, pause and restore kept for the caller to look at. When the keys run out, input
-// ends, so every wait of the console ends and no run can hang. Header-only, so that the
-// fuzzers and the benchmarks take it without the tests' library.
+// The host of the tests, the fuzzers and the benchmarks: keys from a list, a clock that reads
+// a set time, and every presented frame, bell, pause and restore kept for the caller to look at.
+// When the keys run out, input ends, so every wait of the console ends and no run can hang.
+// Header-only, so that the fuzzers and the benchmarks take it without the tests' library.
 #pragma once
 
 #include <chrono>
@@ -72,6 +72,8 @@ class ScriptedHost : public Host {
     void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
     bool isInteractive() const override { return interactive_; }
     void restore() override { ++restores; }
+    /// Reads `time`: a scripted game never depends on when it runs.
+    TimeOfDay clock() const override { return time; }
 
     /// Adds keys behind those still waiting.
     void type(const std::vector<std::string>& keys) {
@@ -84,6 +86,7 @@ class ScriptedHost : public Host {
     int restores = 0;
     /// When false, pollKey reports no key waiting, as if the player typed slowly.
     bool keysWaiting = true;
+    TimeOfDay time;
 
   private:
     KeyInput takeKey() {

@@ -1,7 +1,9 @@
 #include "host/headless/DumpWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -54,13 +56,32 @@ bool isDumpName(const std::string& name) {
     return extension == ".png" || extension == ".txt";
 }
 
-}  // namespace
-
-DumpWriter::FolderLock::~FolderLock() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+/// Looks through the folder for a dump; its name in `found`, empty when there is none. False
+/// when the folder cannot be read (errno tells why).
+bool findDump(const OpenFolder& folder, std::string& found) {
+    // A descriptor of its own for reading, which closedir closes.
+    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
     }
+    errno = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (isDumpName(entry->d_name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    const int readErrno = errno;
+    ::closedir(entries);
+    errno = readErrno;
+    return readErrno == 0;
 }
+
+}  // namespace
 
 std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
                                            std::string& error) {
@@ -72,38 +93,34 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
         return std::nullopt;
     }
     const std::string refusal = "cannot dump into " + folder.string() + ": ";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    std::optional<OpenFolder> held = OpenFolder::open(folder);
+    if (!held) {
         error = refusal + std::strerror(errno);
         return std::nullopt;
     }
-    FolderLock held(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(held->fd.get(), LOCK_EX | LOCK_NB) != 0) {
         error =
             refusal + (errno == EWOULDBLOCK ? std::string("another bigdeal run is dumping into it")
                                             : std::strerror(errno));
         return std::nullopt;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
-        const std::string name = entry.path().filename().string();
-        if (isDumpName(name)) {
-            error = refusal + "it holds the dumps of an earlier run (" + name +
-                    "); give a new or an empty folder";
-            return std::nullopt;
-        }
-    }
-    if (status) {
-        error = refusal + status.message();
+    std::string earlierDump;
+    if (!findDump(*held, earlierDump)) {
+        error = refusal + std::strerror(errno);
         return std::nullopt;
     }
-    std::string probeError;
-    const std::filesystem::path probe = folder / ".bigdeal-probe";
-    if (!writeFileAtomically(probe, {}, probeError)) {
-        error = "cannot write dumps into " + folder.string() + ": " + probeError;
+    if (!earlierDump.empty()) {
+        error = refusal + "it holds the dumps of an earlier run (" + earlierDump +
+                "); give a new or an empty folder";
         return std::nullopt;
     }
-    std::filesystem::remove(probe, status);
-    return DumpWriter(folder, std::move(held));
+    std::string probe;
+    if (!createTemporary(*held, probe)) {
+        error = "cannot write dumps into " + folder.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    ::unlinkat(held->fd.get(), probe.c_str(), 0);
+    return DumpWriter(std::move(*held));
 }
 
 std::string DumpWriter::describe(const Frame& frame) {
@@ -131,9 +148,15 @@ void DumpWriter::write(const Frame& frame) {
         palette[3 * colour + 2] = frame.palette[colour].blue;
     }
     std::string error;
-    if (!writePalettePng(folder_ / numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
+    if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
                          frame.pixels, palette, error) ||
-        !writeFileAtomically(folder_ / numbered(next_, "txt"), describe(frame), error)) {
+        !writeFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
+        struct stat folder {};
+        // The folder's name may stand for another folder by now; the dumps never go there.
+        if (::fstat(folder_.fd.get(), &folder) == 0 && folder.st_nlink == 0) {
+            throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+                            " was removed");
+        }
         throw DumpError("cannot write a dump: " + error);
     }
     ++next_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "files/OpenFolder.h"
 #include "host/Frame.h"
 #include "host/Host.h"
 
@@ -24,34 +25,19 @@ class DumpWriter {
     /// and a one-line message otherwise, with nothing in the folder touched.
     static std::optional<DumpWriter> open(const std::filesystem::path& folder, std::string& error);
 
-    /// Writes the next numbered pair of files. Throws DumpError when it cannot.
+    /// Writes the next numbered pair of files. Throws DumpError when it cannot, the folder
+    /// removed included.
     void write(const Frame& frame);
 
     /// The text file's contents for a frame.
     static std::string describe(const Frame& frame);
 
   private:
-    /// The folder held open and locked for the whole run, so that two runs never mix their
-    /// dumps in it; the lock goes with the process, however it ends.
-    class FolderLock {
-      public:
-        explicit FolderLock(int fd) : fd_(fd) {}
-        FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-        FolderLock& operator=(FolderLock&& other) noexcept {
-            std::swap(fd_, other.fd_);
-            return *this;
-        }
-        ~FolderLock();
+    explicit DumpWriter(OpenFolder folder) : folder_(std::move(folder)) {}
 
-      private:
-        int fd_;
-    };
-
-    DumpWriter(std::filesystem::path folder, FolderLock lock)
-        : folder_(std::move(folder)), lock_(std::move(lock)) {}
-
-    std::filesystem::path folder_;
-    FolderLock lock_;
+    /// Held open and locked for the whole run, so that two runs never mix their dumps in it;
+    /// the lock goes with the process, however it ends. Files are made relative to it.
+    OpenFolder folder_;
     int next_ = 1;
 };
 

@@ -22,6 +22,7 @@ class ForwardingHost : public Host {
     void pause(std::chrono::milliseconds duration) override { inner_->pause(duration); }
     bool isInteractive() const override { return inner_->isInteractive(); }
     void restore() override { inner_->restore(); }
+    TimeOfDay clock() const override { return inner_->clock(); }
 
   protected:
     /// The host the calls go on to.

@@ -1,13 +1,16 @@
 #include "host/replay/RecordFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "files/AtomicFile.h"
+#include "files/OpenFolder.h"
 
 namespace bigdeal {
 
@@ -37,14 +40,47 @@ bool mayStandThere(const std::filesystem::path& path, std::string& error) {
     return true;
 }
 
-/// A new hidden file beside `path`, its name in `temporary`; −1 and a message when it cannot be
-/// made.
-int makeTemporary(const std::filesystem::path& path, std::string& temporary, std::string& error) {
-    const int fd = createTemporarySibling(path, temporary);
-    if (fd < 0) {
+/// False when the file at `name` is the record of a run that still plays.
+bool isFree(const OpenFolder& folder, const std::string& name) {
+    const Descriptor standing(
+        ::openat(folder.fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return !standing || ::flock(standing.get(), LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+/// The folder of `path` opened, and a hidden file made and locked in it, its name in
+/// `temporary`; an empty descriptor and a message when that cannot be done.
+Descriptor makeTemporary(const std::filesystem::path& path, std::optional<OpenFolder>& folder,
+                         std::string& temporary, std::string& error) {
+    folder = OpenFolder::open(path.parent_path());
+    Descriptor fd = folder ? createTemporary(*folder, temporary) : Descriptor();
+    if (!fd) {
         error = refusal(path, std::strerror(errno));
+    } else if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        error = refusal(path, std::strerror(errno));
+        ::unlinkat(folder->fd.get(), temporary.c_str(), 0);
+        fd = Descriptor();
     }
     return fd;
+}
+
+/// Puts the hidden file at `name` and back again: 0 when the folder lets it replace what
+/// stands there (or stand there), else the errno of the refusal.
+int tryReplacing(const OpenFolder& folder, const std::string& temporary, const std::string& name) {
+    const int at = folder.fd.get();
+    struct stat standing {};
+    const bool occupied = ::fstatat(at, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
+    // An exchange leaves what stands there as it was once it is exchanged back.
+    const unsigned flags = occupied ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    if (::renameat2(at, temporary.c_str(), at, name.c_str(), flags) != 0) {
+        // A file system that cannot exchange is left to the rename at the start.
+        return errno == EINVAL || errno == EEXIST ? 0 : errno;
+    }
+    if (occupied) {
+        ::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_EXCHANGE);
+    } else {
+        ::renameat(at, name.c_str(), at, temporary.c_str());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -53,13 +89,20 @@ bool RecordFile::check(const std::filesystem::path& path, std::string& error) {
     if (!mayStandThere(path, error)) {
         return false;
     }
+    std::optional<OpenFolder> folder;
     std::string temporary;
-    const int fd = makeTemporary(path, temporary, error);
-    if (fd < 0) {
+    const Descriptor fd = makeTemporary(path, folder, temporary, error);
+    if (!fd) {
         return false;
     }
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    const std::string name = path.filename().string();
+    const int refused = isFree(*folder, name) ? tryReplacing(*folder, temporary, name) : EBUSY;
+    ::unlinkat(folder->fd.get(), temporary.c_str(), 0);
+    if (refused != 0) {
+        error = refusal(path, refused == EBUSY ? "another bigdeal run is recording into it"
+                                               : std::strerror(refused));
+        return false;
+    }
     return true;
 }
 
@@ -68,44 +111,44 @@ std::optional<RecordFile> RecordFile::create(const std::filesystem::path& path,
     if (!mayStandThere(path, error)) {
         return std::nullopt;
     }
+    std::optional<OpenFolder> folder;
     std::string temporary;
-    const int fd = makeTemporary(path, temporary, error);
-    if (fd < 0) {
+    Descriptor fd = makeTemporary(path, folder, temporary, error);
+    if (!fd) {
         return std::nullopt;
     }
-    if (!writeAll(fd, firstBytes) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::string name = path.filename().string();
+    const int at = folder->fd.get();
+    if (!isFree(*folder, name)) {
+        error = refusal(path, "another bigdeal run is recording into it");
+    } else if (!writeAll(fd.get(), firstBytes) ||
+               ::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
         error = refusal(path, std::strerror(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return std::nullopt;
+    } else {
+        return RecordFile(std::move(fd), path);
     }
-    return RecordFile(fd, path);
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-    }
-    return *this;
-}
-
-RecordFile::~RecordFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
+    ::unlinkat(at, temporary.c_str(), 0);
+    return std::nullopt;
 }
 
 void RecordFile::append(std::string_view bytes) {
-    if (!writeAll(fd_, bytes)) {
+    if (!writeAll(fd_.get(), bytes)) {
         throw RecordError("cannot go on recording into " + path_.string() + ": " +
                           std::strerror(errno));
+    }
+}
+
+void RecordFile::checkInPlace() const {
+    struct stat standing {};
+    struct stat written {};
+    if (::lstat(path_.c_str(), &standing) != 0) {
+        throw RecordError("cannot keep the record " + path_.string() +
+                          ": it was removed during the game");
+    }
+    if (::fstat(fd_.get(), &written) == 0 &&
+        (standing.st_dev != written.st_dev || standing.st_ino != written.st_ino)) {
+        throw RecordError("cannot keep the record " + path_.string() +
+                          ": it was replaced during the game");
     }
 }
 

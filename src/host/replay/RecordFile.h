@@ -1,7 +1,8 @@
 // The file a game is recorded into as it goes. It is made under a hidden name beside its own
 // and renamed into place once the header is in it, so nothing is ever written through a link
 // or into a file that someone else made at the name; then every key is written the moment the
-// console takes it, and a game cut short leaves a replay of all it played.
+// console takes it, and a game cut short leaves a replay of all it played. The record is
+// locked while the game runs, so that no second run records into it.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/Descriptor.h"
 #include "host/Host.h"
 
 namespace bigdeal {
@@ -20,9 +22,10 @@ struct RecordError : HostError {
 
 class RecordFile {
   public:
-    /// True when a record can be made at `path`: it names a file, nothing but a file or a link
-    /// stands there, and its folder takes new files (a file is made there and removed again).
-    /// False and a one-line message otherwise.
+    /// True when a record can be made at `path`: it names a file that the file system takes,
+    /// nothing but a file or a link stands there, no other run records into it, and its folder
+    /// takes a new file that may replace what stands there (tried, and undone). False and a
+    /// one-line message otherwise.
     static bool check(const std::filesystem::path& path, std::string& error);
 
     /// Puts a new file with these first bytes at `path`, replacing a file or a link that stands
@@ -30,17 +33,18 @@ class RecordFile {
     static std::optional<RecordFile> create(const std::filesystem::path& path,
                                             std::string_view firstBytes, std::string& error);
 
-    RecordFile(RecordFile&& other) noexcept;
-    RecordFile& operator=(RecordFile&& other) noexcept;
-    ~RecordFile();
-
     /// Writes the bytes behind those already written. Throws RecordError when it cannot.
     void append(std::string_view bytes);
 
-  private:
-    RecordFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    /// Throws RecordError when the file at the name is no longer this record (removed or
+    /// replaced while the game ran), so that a record lost is never passed over in silence.
+    void checkInPlace() const;
 
-    int fd_ = -1;
+  private:
+    RecordFile(Descriptor fd, std::filesystem::path path)
+        : fd_(std::move(fd)), path_(std::move(path)) {}
+
+    Descriptor fd_;
     std::filesystem::path path_;
 };
 

@@ -8,9 +8,13 @@ ReplayHeader RecordingHost::headerFor(const Host& host) {
 
 RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
                              const ReplayHeader& header)
-    : ForwardingHost(std::move(inner)), file_(std::move(file)) {
-    // The show reads the clock once, later; the record must hold what it will read.
-    fixClock(header.time);
+    : ForwardingHost(std::move(inner)), file_(std::move(file)), time_(header.time) {}
+
+void RecordingHost::present(const Frame& frame) {
+    if (frame.wait == WaitKind::End) {
+        file_.checkInPlace();
+    }
+    inner().present(frame);
 }
 
 KeyInput RecordingHost::pollKey() {

@@ -21,14 +21,20 @@ class RecordingHost : public ForwardingHost {
     /// Records into `file`, whose header is `header`; the clock reads the header's time.
     RecordingHost(std::unique_ptr<Host> inner, RecordFile file, const ReplayHeader& header);
 
+    /// At the end, throws RecordError when the record is no longer at its name.
+    void present(const Frame& frame) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
+    /// The show reads the clock once, later than the header was written; the record must hold
+    /// what it reads.
+    TimeOfDay clock() const override { return time_; }
 
   private:
     /// Writes the key down before the console sees it.
     KeyInput taken(KeyInput key);
 
     RecordFile file_;
+    TimeOfDay time_;
 };
 
 }  // namespace bigdeal

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -14,12 +15,15 @@ namespace bigdeal {
 
 namespace {
 
-/// Reads up to `count` bytes, fewer only at the end of the file; false when a read fails.
-bool readUpTo(int fd, std::size_t count, std::string& bytes) {
+/// Reads the header's bytes: until its four lines are there, the most a header takes or the
+/// end of the file, whichever comes first, so that a replay still being written starts at
+/// once; `atEnd` tells that the file ended. False when a read fails.
+bool readHeaderBytes(int fd, std::string& bytes, bool& atEnd) {
     std::array<char, kLongestHeader> buffer{};
-    while (bytes.size() < count) {
-        const ssize_t got =
-            ::read(fd, buffer.data(), std::min(buffer.size(), count - bytes.size()));
+    constexpr long kHeaderLines = 4;
+    atEnd = false;
+    while (bytes.size() < kLongestHeader && std::ranges::count(bytes, '\n') < kHeaderLines) {
+        const ssize_t got = ::read(fd, buffer.data(), kLongestHeader - bytes.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -27,6 +31,7 @@ bool readUpTo(int fd, std::size_t count, std::string& bytes) {
             return false;
         }
         if (got == 0) {
+            atEnd = true;
             break;
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
@@ -55,59 +60,27 @@ std::string whyRefused(const HeaderReading& reading) {
 
 std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, std::string& error) {
     const std::string refused = "cannot replay " + path.string() + ": ";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = refused + std::strerror(errno);
-        return std::nullopt;
-    }
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string start;
-    if (!readUpTo(fd, kLongestHeader, start)) {
+    bool wholeFile = false;
+    if (!fd || !readHeaderBytes(fd.get(), start, wholeFile)) {
         error = refused + std::strerror(errno);
-        ::close(fd);
         return std::nullopt;
     }
-    const HeaderReading reading = readHeader(start, start.size() < kLongestHeader);
+    const HeaderReading reading = readHeader(start, wholeFile);
     if (reading.status != HeaderReading::Status::Complete) {
         error = refused + whyRefused(reading);
-        ::close(fd);
         return std::nullopt;
     }
-    ReplayFile replay(fd, path, reading.header);
+    ReplayFile replay(std::move(fd), path, reading.header);
     replay.decoder_.feed(std::string_view(start).substr(reading.length));
     return replay;
-}
-
-ReplayFile::ReplayFile(ReplayFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      header_(other.header_),
-      decoder_(std::move(other.decoder_)),
-      ended_(other.ended_) {}
-
-ReplayFile& ReplayFile::operator=(ReplayFile&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
-        header_ = other.header_;
-        decoder_ = std::move(other.decoder_);
-        ended_ = other.ended_;
-    }
-    return *this;
-}
-
-ReplayFile::~ReplayFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
 }
 
 ReplayEntry ReplayFile::next() {
     while (!decoder_.hasEntry() && !ended_) {
         std::array<char, 4096> buffer{};
-        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
         if (got > 0) {
             decoder_.feed({buffer.data(), static_cast<std::size_t>(got)});
         } else if (got == 0) {

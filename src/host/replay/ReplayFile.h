@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "files/Descriptor.h"
 #include "host/replay/ReplayFormat.h"
 
 namespace bigdeal {
@@ -15,10 +16,6 @@ class ReplayFile {
     /// read or is no replay this program plays.
     static std::optional<ReplayFile> open(const std::filesystem::path& path, std::string& error);
 
-    ReplayFile(ReplayFile&& other) noexcept;
-    ReplayFile& operator=(ReplayFile&& other) noexcept;
-    ~ReplayFile();
-
     const ReplayHeader& header() const { return header_; }
 
     /// The next key or mark; End from the end of the file on. Throws KeyReadError when a read
@@ -26,10 +23,10 @@ class ReplayFile {
     ReplayEntry next();
 
   private:
-    ReplayFile(int fd, std::filesystem::path path, const ReplayHeader& header)
-        : fd_(fd), path_(std::move(path)), header_(header) {}
+    ReplayFile(Descriptor fd, std::filesystem::path path, const ReplayHeader& header)
+        : fd_(std::move(fd)), path_(std::move(path)), header_(header) {}
 
-    int fd_ = -1;
+    Descriptor fd_;
     std::filesystem::path path_;
     ReplayHeader header_;
     ReplayKeyDecoder decoder_;

@@ -34,6 +34,43 @@ bool startsFirstLine(std::string_view bytes) {
     return bytes.starts_with(kFirstLineStart) && isDigits(bytes.substr(kFirstLineStart.size()));
 }
 
+/// A version as a message shows it: the first digits of a long one.
+std::string shownVersion(std::string_view version) {
+    constexpr std::size_t kShownDigits = 20;
+    return version.size() <= kShownDigits ? std::string(version)
+                                          : std::string(version.substr(0, kShownDigits)) + "…";
+}
+
+/// Sets a bad line's reading when the header line ends in CR, the line end of another system.
+bool endsInCarriageReturn(std::string_view line, int number, HeaderReading& reading) {
+    if (!line.ends_with('\r')) {
+        return false;
+    }
+    reading.status = HeaderReading::Status::BadLine;
+    reading.detail =
+        "line " + std::to_string(number) + " ends in CR LF, where a replay's lines end in LF alone";
+    return true;
+}
+
+/// True when the first line's version is a number as a replay writes it; else sets a bad
+/// line's reading that says what is wrong with it.
+bool readsAsVersion(std::string_view version, HeaderReading& reading) {
+    const std::string quoted = "\"" + std::string(version) + "\"";
+    if (version.empty()) {
+        reading.detail = "line 1 has no version number";
+    } else if (version.find_first_of(" \t") != std::string_view::npos) {
+        reading.detail = "line 1 has a blank in its version " + quoted;
+    } else if (!isDigits(version)) {
+        reading.detail = "line 1's version " + quoted + " is not a number";
+    } else if (version.size() > 1 && version.front() == '0') {
+        reading.detail = "line 1's version " + quoted + " has a leading zero";
+    } else {
+        return true;
+    }
+    reading.status = HeaderReading::Status::BadLine;
+    return false;
+}
+
 }  // namespace
 
 std::string formatHeader(const ReplayHeader& header) {
@@ -60,18 +97,29 @@ HeaderReading readHeader(std::string_view bytes, bool wholeFile) {
 
     const std::optional<std::string_view> first = nextLine();
     if (!first) {
-        const bool cut = wholeFile && !bytes.empty() && startsFirstLine(bytes);
-        reading.status = cut ? HeaderReading::Status::CutShort : HeaderReading::Status::NotAReplay;
+        const std::string_view rest = bytes.substr(std::min(bytes.size(), kFirstLineStart.size()));
+        if (wholeFile && !bytes.empty() && startsFirstLine(bytes)) {
+            reading.status = HeaderReading::Status::CutShort;
+        } else if (!wholeFile && bytes.starts_with(kFirstLineStart) && isDigits(rest)) {
+            // A version too long for a header is still a version, only not this one.
+            reading.status = HeaderReading::Status::UnknownVersion;
+            reading.detail = shownVersion(rest);
+        }
         return reading;
     }
-    if (!first->starts_with(kFirstLineStart) || !isDigits(first->substr(kFirstLineStart.size()))) {
-        reading.status = HeaderReading::Status::NotAReplay;
+    if (!first->starts_with(kFirstLineStart)) {
+        return reading;
+    }
+    if (endsInCarriageReturn(*first, 1, reading)) {
         return reading;
     }
     const std::string_view version = first->substr(kFirstLineStart.size());
+    if (!readsAsVersion(version, reading)) {
+        return reading;
+    }
     if (version != std::to_string(kReplayVersion)) {
         reading.status = HeaderReading::Status::UnknownVersion;
-        reading.detail = version;
+        reading.detail = shownVersion(version);
         return reading;
     }
 
@@ -102,6 +150,9 @@ HeaderReading readHeader(std::string_view bytes, bool wholeFile) {
         const std::optional<std::string_view> line = nextLine();
         if (!line && wholeFile) {
             reading.status = HeaderReading::Status::CutShort;
+            return reading;
+        }
+        if (line && endsInCarriageReturn(*line, number, reading)) {
             return reading;
         }
         if (!line || !expected.read(*line, reading.header)) {

@@ -31,18 +31,18 @@ struct HeaderReading {
     enum class Status {
         Complete,        ///< `header` and `length` are set
         NotAReplay,      ///< the first line is not a replay's
-        UnknownVersion,  ///< a replay of a version this program does not play
+        UnknownVersion,  ///< a replay of a version this program does not play (in `detail`)
         CutShort,        ///< the bytes end inside the header
         BadLine,         ///< a line of the header is not what it must be
     };
     Status status = Status::NotAReplay;
     ReplayHeader header;
     std::size_t length = 0;  ///< the header's bytes, up to the first key byte
-    std::string detail;      ///< the version, or what the bad line must be
+    std::string detail;      ///< the version, or what is wrong with the bad line
 };
 
 /// The most bytes a header can take; the first bytes of a file up to this many are enough to
-/// read it.
+/// read it, and its four lines, once they are there.
 inline constexpr std::size_t kLongestHeader = 256;
 
 /// Reads the header from the first bytes of a file; `wholeFile` tells that no bytes follow.

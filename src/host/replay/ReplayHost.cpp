@@ -34,9 +34,7 @@ bool endsReplay(std::string_view key) {
 }  // namespace
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay)
-    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {
-    fixClock(replay_.header().time);
-}
+    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay, GlyphRows glyphs)
     : ReplayHost(std::move(inner), std::move(replay)) {

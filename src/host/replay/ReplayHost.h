@@ -26,6 +26,7 @@ class ReplayHost : public ForwardingHost {
     /// As it was where the game was recorded: a break asks for a key only after a game that a
     /// person played at a console.
     bool isInteractive() const override { return replay_.header().interactive; }
+    TimeOfDay clock() const override { return replay_.header().time; }
 
   private:
     /// Leaves the screen as it is for a moment, or until the person watching presses a key;

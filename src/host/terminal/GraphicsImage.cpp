@@ -43,8 +43,9 @@ std::string base64(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<std::uint8_t> out(size);
-    // The fastest level: the picture's long runs of one colour shrink well at any level.
-    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 1) != Z_OK) {
+    // The best level: a picture of long runs takes a few milliseconds at it, and the bytes
+    // go over a link that may be slow.
+    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), 9) != Z_OK) {
         throw std::runtime_error("cannot compress the picture for the terminal");
     }
     out.resize(size);
@@ -135,10 +136,7 @@ std::string sixelImage(const IndexedImage& image) {
         std::array<bool, 16> used{};
         for (int y = top; y < top + 6 && y < image.heightPixels; ++y) {
             for (std::size_t x = 0; x < width; ++x) {
-                const std::uint8_t pixel = image.pixels[static_cast<std::size_t>(y) * width + x];
-                if (pixel != kTransparentPixel) {
-                    used[pixel & 15u] = true;
-                }
+                used[image.pixels[static_cast<std::size_t>(y) * width + x] & 15u] = true;
             }
         }
         bool firstColour = true;
@@ -150,8 +148,7 @@ std::string sixelImage(const IndexedImage& image) {
                 int bits = 0;
                 for (int dy = 0; dy < 6 && top + dy < image.heightPixels; ++dy) {
                     const std::size_t at = static_cast<std::size_t>(top + dy) * width + x;
-                    if (image.pixels[at] != kTransparentPixel &&
-                        (image.pixels[at] & 15u) == colour) {
+                    if ((image.pixels[at] & 15u) == colour) {
                         bits |= 1 << dy;
                     }
                 }

@@ -35,9 +35,6 @@ std::string kittyPatch(const IndexedImage& image, int x, int y);
 /// Deletes bigdeal's kitty picture and frees its memory in the terminal.
 std::string kittyErase();
 
-/// A pixel of an image that leaves the terminal's pixel under it as it is (sixels only).
-inline constexpr std::uint8_t kTransparentPixel = 0xFF;
-
 /// The image as sixels at the cursor, its colours as the percentages that sixels know.
 std::string sixelImage(const IndexedImage& image);
 

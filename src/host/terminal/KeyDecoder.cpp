@@ -427,12 +427,12 @@ void TerminalKeyDecoder::decode(bool quiet) {
         }
         if (reply.kind == ReplyReader::Outcome::Kind::Consumed) {
             at += reply.consumed;
-            if (reply.consumed > 0) {
-                continue;
-            }
-            if (replies_.insideString()) {
+            if (reply.consumed == 0 && replies_.insideString()) {
                 break;
             }
+            // A string cut short by a sequence leaves that sequence to be read anew, as a
+            // reply first, so that it reads the same however the terminal's reads split it.
+            continue;
         }
         const Step step = decodeStep(rest, quiet);
         if (!step.complete) {

@@ -8,6 +8,8 @@ namespace bigdeal {
 
 namespace {
 
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+
 void appendCursorMove(std::string& out, int row, int column) {
     out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
@@ -37,6 +39,7 @@ PicturePlacement placementOf(TerminalSize size, PixelSize pixels) {
     }
     placement.pictureLeft = (placement.widthPixels - placement.pictureWidth) / 2;
     placement.pictureTop = (placement.heightPixels - placement.pictureHeight) / 2;
+    placement.screenRows = size.rows;
     return placement;
 }
 
@@ -115,8 +118,12 @@ std::string PixelPicture::draw(const PicturePlacement& placement, const TextUnde
     if (!any) {
         return {};
     }
-    // A patch for most of the picture costs more than the picture.
-    if (static_cast<std::size_t>(std::ranges::count(cells, true)) * 2 > cellCount) {
+    // A patch for most of the picture costs more than the picture. Sixels in the bottom row
+    // of the screen could only be drawn from its corner, over everything above them.
+    const bool inBottomRow =
+        sixels && placement.top + placement.rows - 1 == placement.screenRows &&
+        std::ranges::find(cells.end() - placement.columns, cells.end(), true) != cells.end();
+    if (inBottomRow || static_cast<std::size_t>(std::ranges::count(cells, true)) * 2 > cellCount) {
         return whole(placement);
     }
     return patches(placement, cells);
@@ -188,30 +195,43 @@ std::string PixelPicture::patch(const PicturePlacement& placement, int top, int 
         }
         return out;
     }
-    // Sixels start at the top left corner of the screen: the image reaches from there to the
-    // patch's far corner, and all but the patch is left as the terminal shows it.
+    const bool all = rows == placement.rows && columns == placement.columns;
+    if (!all) {
+        // At the cursor, opaque: a terminal replaces every cell that a sixel image covers. It
+        // ends above the screen's bottom row, so the cursor below it never scrolls.
+        std::vector<std::uint8_t> pixels;
+        for (int y = top * cellHeight; y < (top + rows) * cellHeight; ++y) {
+            const auto start = shown_.begin() + static_cast<std::ptrdiff_t>(
+                                                    static_cast<std::size_t>(y) * width +
+                                                    static_cast<std::size_t>(left * cellWidth));
+            pixels.insert(pixels.end(), start, start + columns * cellWidth);
+        }
+        out += kSixelsAtCursor;
+        appendCursorMove(out, placement.top + top, placement.left + left);
+        out += sixelImage({columns * cellWidth, rows * cellHeight, pixels, palette_, 0, 0});
+        // mlterm shows the cursor again under an image drawn at it.
+        out += kHideCursor;
+        return out;
+    }
+    // The whole picture from the top left corner of the screen, which never scrolls: the
+    // cells above and left of it in colour 0, the screen's colour beside the picture.
     const int originLeft = (placement.left - 1) * cellWidth;
     const int originTop = (placement.top - 1) * cellHeight;
-    const int imageWidth = originLeft + (left + columns) * cellWidth;
-    const int imageHeight = originTop + (top + rows) * cellHeight;
+    const int imageWidth = originLeft + placement.widthPixels;
+    const int imageHeight = originTop + placement.heightPixels;
     std::vector<std::uint8_t> pixels(
-        static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight),
-        kTransparentPixel);
-    for (int y = top * cellHeight; y < (top + rows) * cellHeight; ++y) {
-        const auto from = shown_.begin() +
-                          static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width +
-                                                      static_cast<std::size_t>(left * cellWidth));
-        const auto to =
-            pixels.begin() +
-            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(originTop + y) *
-                                            static_cast<std::size_t>(imageWidth) +
-                                        static_cast<std::size_t>(originLeft + left * cellWidth));
-        std::copy(from, from + columns * cellWidth, to);
+        static_cast<std::size_t>(imageWidth) * static_cast<std::size_t>(imageHeight), 0);
+    for (int y = 0; y < placement.heightPixels; ++y) {
+        std::copy_n(
+            shown_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width),
+            placement.widthPixels,
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(originTop + y) *
+                                                             static_cast<std::size_t>(imageWidth) +
+                                                         static_cast<std::size_t>(originLeft)));
     }
-    const IndexedImage image{imageWidth, imageHeight, pixels, palette_, 0, 0};
     out += kSixelsFromCorner;
     appendCursorMove(out, 1, 1);
-    out += sixelImage(image);
+    out += sixelImage({imageWidth, imageHeight, pixels, palette_, 0, 0});
     return out;
 }
 

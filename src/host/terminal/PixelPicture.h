@@ -33,6 +33,7 @@ struct PicturePlacement {
     int pictureTop = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    int screenRows = 0;  ///< the terminal's rows
     friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
 };
 
@@ -50,10 +51,10 @@ struct TextUnder {
     std::vector<bool> cells;
 };
 
-/// Sixels turned into an image from the top left corner of the screen that never scrolls
-/// (DECSDM set), for every picture and patch; and what gives that mode back.
+/// Sixels drawn from the top left corner of the screen, never scrolling it (DECSDM set), and
+/// sixels drawn at the cursor, the cursor moved to the row below them (DECSDM reset).
 inline constexpr std::string_view kSixelsFromCorner = "\x1b[?80h";
-inline constexpr std::string_view kSixelsScrolling = "\x1b[?80l";
+inline constexpr std::string_view kSixelsAtCursor = "\x1b[?80l";
 
 /// The frame's picture in a graphics protocol. It draws where the picture, its place or the
 /// text under it changed: the whole picture, or a patch of the cells that changed placed

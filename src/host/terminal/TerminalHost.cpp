@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -68,8 +69,8 @@ class TerminalHost : public Host {
         if (protocol != GraphicsProtocol::None) {
             pixels_.emplace(protocol);
         }
-        if (protocol == GraphicsProtocol::Sixel && !answers.sixelsFromCorner) {
-            session_->setRestoring(kSixelsScrolling);
+        if (protocol == GraphicsProtocol::Sixel) {
+            session_->setRestoring(answers.sixelsFromCorner ? kSixelsFromCorner : kSixelsAtCursor);
         }
     }
 
@@ -88,7 +89,7 @@ class TerminalHost : public Host {
 
     KeyInput pollKey() override {
         takeSignals();
-        if (session_->stopRequested()) {
+        if (stopped()) {
             return {KeyInput::Kind::End, {}};
         }
         if (tooSmall()) {
@@ -110,7 +111,7 @@ class TerminalHost : public Host {
     KeyInput waitKey() override {
         for (;;) {
             takeSignals();
-            if (session_->stopRequested()) {
+            if (stopped()) {
                 return {KeyInput::Kind::End, {}};
             }
             if (tooSmall()) {
@@ -271,6 +272,17 @@ class TerminalHost : public Host {
     }
 
     /// Redraws everything after a resize or a resume.
+    /// True once SIGINT asked the program to end, as the end of the keys does. SIGTERM and
+    /// SIGHUP are no end of a game: they end the program by themselves once the terminal is
+    /// given back, so that whoever started it can tell.
+    bool stopped() const {
+        const int signal = session_->stopSignal();
+        if (signal == SIGTERM || signal == SIGHUP) {
+            throw EndingSignal(signal);
+        }
+        return signal != 0;
+    }
+
     void takeSignals() {
         const SessionSignals signals = session_->takeSignals();
         if (signals.resized || signals.resumed) {

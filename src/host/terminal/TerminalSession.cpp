@@ -41,7 +41,7 @@ constexpr int kLeavePatienceMs = 200;
 struct SharedState {
     volatile std::sig_atomic_t active = 0;     ///< the terminal is taken
     volatile std::sig_atomic_t suspended = 0;  ///< given back for a stop, taken again on SIGCONT
-    volatile std::sig_atomic_t stopRequested = 0;
+    volatile std::sig_atomic_t stopRequested = 0;  ///< the signal that asked, once one has
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t resumed = 0;
     volatile std::sig_atomic_t wakeWriteFd = -1;
@@ -132,9 +132,11 @@ void wake() {
     }
 }
 
-void onStopSignal(int) {
+void onStopSignal(int signal) {
     const int savedErrno = errno;
-    shared.stopRequested = 1;
+    if (shared.stopRequested == 0) {
+        shared.stopRequested = signal;
+    }
     wake();
     errno = savedErrno;
 }
@@ -401,8 +403,8 @@ SessionSignals TerminalSession::takeSignals() {
     return signals;
 }
 
-bool TerminalSession::stopRequested() const {
-    return shared.stopRequested != 0;
+int TerminalSession::stopSignal() const {
+    return shared.stopRequested;
 }
 
 }  // namespace bigdeal

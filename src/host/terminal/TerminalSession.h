@@ -50,8 +50,9 @@ class TerminalSession {
     /// Takes what the signals asked for since the last call and empties `signalFd`.
     SessionSignals takeSignals();
 
-    /// True once SIGINT, SIGTERM or SIGHUP arrived: the program is to end.
-    bool stopRequested() const;
+    /// The first of SIGINT, SIGTERM and SIGHUP to arrive, once one has: the program is to
+    /// end. 0 before.
+    int stopSignal() const;
 
   private:
     bool owned_;

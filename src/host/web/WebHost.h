@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ namespace bigdeal::web {
 
 class WebHost : public Host {
   public:
-    WebHost() = default;
+    /// The clock reads `time` when the page gives one, the local time otherwise.
+    explicit WebHost(std::optional<TimeOfDay> time) : time_(time) {}
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
@@ -29,6 +31,7 @@ class WebHost : public Host {
     /// Sleeps without blocking the page, which keeps drawing and taking events meanwhile.
     void pause(std::chrono::milliseconds duration) override;
     void restore() override;
+    TimeOfDay clock() const override { return time_ ? *time_ : localTimeOfDay(); }
 
     /// A key press from the page; true when it gave the show a key text, so that the page
     /// keeps the browser from acting on it too.
@@ -38,6 +41,7 @@ class WebHost : public Host {
     int typeText(std::string_view utf8);
 
   private:
+    std::optional<TimeOfDay> time_;
     std::deque<std::string> queue_;
     std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
     std::string text_;                    ///< the frame's text rows, for screen readers

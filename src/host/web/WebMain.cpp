@@ -25,14 +25,7 @@ EM_JS(void, hostStarted, (bigdeal::web::WebHost * host), { bigdealPage.hostStart
 /// How a show ended, as the page reads it.
 enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2 };
 
-Outcome playShow(web::WebHost& host, std::string_view timeText) {
-    if (!timeText.empty()) {
-        const std::optional<TimeOfDay> time = parseTimeOfDay(timeText);
-        if (!time) {
-            return Outcome::BadTime;
-        }
-        host.fixClock(*time);
-    }
+Outcome playShow(web::WebHost& host) {
     Console console{host};
     ShowState state;
     try {
@@ -61,10 +54,17 @@ extern "C" {
 /// Returns when the show ends: 0, or 1 after a run-time error, or 2 at once for a time that
 /// cannot be read. While it plays, the page holds its host for the key calls below.
 EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length) {
-    web::WebHost host;
+    const std::string_view text(timeText, static_cast<std::size_t>(length));
+    std::optional<TimeOfDay> time;
+    if (!text.empty()) {
+        time = parseTimeOfDay(text);
+        if (!time) {
+            return static_cast<int>(Outcome::BadTime);
+        }
+    }
+    web::WebHost host{time};
     hostStarted(&host);
-    const Outcome outcome =
-        playShow(host, std::string_view(timeText, static_cast<std::size_t>(length)));
+    const Outcome outcome = playShow(host);
     hostStarted(nullptr);
     return static_cast<int>(outcome);
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,6 +27,39 @@ using namespace window;
 /// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
 /// paused soon after the tone.
 constexpr int bellWaitMs = 50;
+
+/// SDL turns SIGTERM into the quit event that closing the window sends; this tells the two
+/// apart. Closing the window is the player's way out, a signal to end is none: the program
+/// ends by the signal once the window is gone.
+volatile std::sig_atomic_t terminated = 0;
+/// SDL's handler, which queues the quit event.
+struct sigaction sdlTerminate {};
+
+void onTerminate(int signal) {
+    terminated = 1;
+    sdlTerminate.sa_handler(signal);
+}
+
+/// Puts `onTerminate` in front of the handler that SDL_Init installed for SIGTERM, if it did.
+void noteTermination() {
+    ::sigaction(SIGTERM, nullptr, &sdlTerminate);
+    if (sdlTerminate.sa_handler == SIG_DFL || sdlTerminate.sa_handler == SIG_IGN ||
+        (sdlTerminate.sa_flags & SA_SIGINFO) != 0) {
+        return;
+    }
+    struct sigaction action = sdlTerminate;
+    action.sa_handler = onTerminate;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+/// Gives SIGTERM its default action back once SDL is gone, if `noteTermination` took it.
+void forgetTermination() {
+    struct sigaction action {};
+    if (::sigaction(SIGTERM, nullptr, &action) == 0 && action.sa_handler == onTerminate) {
+        action.sa_handler = SIG_DFL;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+}
 
 class WindowHost : public Host {
   public:
@@ -95,12 +129,16 @@ class WindowHost : public Host {
         SDL_StopTextInput();
         view_.reset();
         SDL_Quit();
+        forgetTermination();
         ended_ = true;
         queue_.clear();
     }
 
   private:
     KeyInput takeKey() {
+        if (ended_ && terminated != 0) {
+            throw EndingSignal(SIGTERM);
+        }
         if (ended_) {
             return {KeyInput::Kind::End, {}};
         }
@@ -252,6 +290,7 @@ std::unique_ptr<Host> openWindowHost(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
+    noteTermination();
     return std::make_unique<WindowHost>(std::move(view));
 }
 

@@ -113,7 +113,7 @@ class RecordAndReplay : public ::testing::Test {
     /// Plays `groups` on a host that records into the replay file; the name typed.
     Text record(std::vector<Group> groups, bool interactive) {
         auto player = std::make_unique<GroupedKeysHost>(std::move(groups), interactive);
-        player->fixClock({20, 15, 0, 0});
+        player->time = {20, 15, 0, 0};
         played = player.get();
         const ReplayHeader header = RecordingHost::headerFor(*player);
         std::string error;

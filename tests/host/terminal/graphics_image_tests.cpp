@@ -107,13 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PicturePlacements,
     ::testing::Values(
         // Cells twice as high as wide: the picture fills the height.
-        PlacementCase{"tallCells", {80, 25}, {800, 500}, {1, 1, 80, 25, 800, 500, 67, 0, 666, 500}},
-        PlacementCase{"unknownSize", {100, 30}, {0, 0}, {3, 11, 80, 25, 800, 500, 67, 0, 666, 500}},
+        PlacementCase{
+            "tallCells", {80, 25}, {800, 500}, {1, 1, 80, 25, 800, 500, 67, 0, 666, 500, 25}},
+        PlacementCase{
+            "unknownSize", {100, 30}, {0, 0}, {3, 11, 80, 25, 800, 500, 67, 0, 666, 500, 30}},
         // Cells four times as high as wide: the picture fills the width.
         PlacementCase{
-            "narrowCells", {80, 25}, {640, 800}, {1, 1, 80, 25, 640, 800, 0, 160, 640, 480}},
-        PlacementCase{
-            "largerTerminal", {120, 41}, {1200, 820}, {9, 21, 80, 25, 800, 500, 67, 0, 666, 500}}),
+            "narrowCells", {80, 25}, {640, 800}, {1, 1, 80, 25, 640, 800, 0, 160, 640, 480, 25}},
+        PlacementCase{"largerTerminal",
+                      {120, 41},
+                      {1200, 820},
+                      {9, 21, 80, 25, 800, 500, 67, 0, 666, 500, 41}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 /// The screen was cleared and painted anew under the picture.

@@ -111,8 +111,11 @@ TEST_P(TerminalFaults, EndTheProgramAndLeaveTheTerminalAsFound) {
         return;
     }
     signalProgram(signalOf(fault));
-    // SIGQUIT gives the terminal back and then ends the program as the signal does.
-    EXPECT_EQ(exitStatus(), fault == Fault::Quit ? "131\n" : "0\n");
+    // SIGINT is the end of the keys, as Ctrl+C at a wait for a letter is; every other signal
+    // gives the terminal back and then ends the program as the signal does, so that whoever
+    // started it can tell (128 + the signal's number).
+    const int signal = signalOf(fault);
+    EXPECT_EQ(exitStatus(), std::to_string(signal == SIGINT ? 0 : 128 + signal) + "\n");
     expectSettingsAsFound();
 }
 
@@ -177,7 +180,8 @@ TEST_F(UnreadTerminal, TerminateEndsTheProgramWhileItWaitsToWrite) {
     }
     ASSERT_GT(unreadBytes(), 0) << "the program wrote nothing";
     ASSERT_EQ(::kill(program_->pid(), SIGTERM), 0);
-    EXPECT_EQ(program_->exitWithin(endLimit()), 0) << "still running after the request to end";
+    EXPECT_TRUE(program_->exitWithin(endLimit())) << "still running after the request to end";
+    EXPECT_EQ(program_->endingSignal(), SIGTERM);
     termios after{};
     ASSERT_EQ(::tcgetattr(terminal_->get(), &after), 0);
     EXPECT_EQ(after.c_lflag, found_.c_lflag);

@@ -67,7 +67,8 @@ class TerminalPicture : public TerminalProgramTest {
 
     void endProgram() {
         signalProgram(SIGTERM);
-        EXPECT_EQ(exitStatus(), "0\n");
+        // Ended by the signal, after the terminal is given back.
+        EXPECT_EQ(exitStatus(), "143\n");
     }
 };
 

@@ -281,7 +281,8 @@ TEST_F(TerminalPlay, SmallTerminalAsksToEnlargeAndRedrawsWhenLargeEnough) {
     pane_.resize(100, 30);
     ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
     signalProgram(SIGTERM);
-    EXPECT_EQ(exitStatus(), "0\n");
+    // Ended by the signal, after the terminal is given back.
+    EXPECT_EQ(exitStatus(), "143\n");
     expectSettingsAsFound();
 }
 
@@ -296,7 +297,8 @@ TEST_F(TerminalPlay, FileSizeLimitSignalLeavesThePlayAlone) {
     pane_.typeText("a");
     ASSERT_TRUE(pane_.waitForText("Ihr Name? ")) << joined(pane_.screen());
     signalProgram(SIGTERM);
-    EXPECT_EQ(exitStatus(), "0\n");
+    // Ended by the signal, after the terminal is given back.
+    EXPECT_EQ(exitStatus(), "143\n");
     expectSettingsAsFound();
 }
 
@@ -325,7 +327,8 @@ TEST_F(TerminalPlay, AKeyPressedWhileTheTerminalIsTooSmallIsReadOnceItIsLargeEno
     ASSERT_NE(request, std::string::npos);
     EXPECT_NE(output.find("Runde 1", request), std::string::npos);
     signalProgram(SIGTERM);
-    EXPECT_EQ(exitStatus(), "0\n");
+    // Ended by the signal, after the terminal is given back.
+    EXPECT_EQ(exitStatus(), "143\n");
     expectSettingsAsFound();
 }
 
@@ -422,7 +425,8 @@ TEST_F(TerminalPlay, WithoutAnAnnouncedDepthThePalettesColoursAreSent) {
     EXPECT_NE(pane_.screenWithColours().find("38;5;231"), std::string::npos)
         << "the heading's white";
     signalProgram(SIGTERM);
-    EXPECT_EQ(exitStatus(), "0\n");
+    // Ended by the signal, after the terminal is given back.
+    EXPECT_EQ(exitStatus(), "143\n");
 }
 
 }  // namespace

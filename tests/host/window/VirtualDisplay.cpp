@@ -90,6 +90,31 @@ class QuietErrors {
 
 namespace {
 
+/// The window's title: its _NET_WM_NAME, which some programs set alone, else its WM_NAME.
+std::string titleOf(Display* connection, Window window) {
+    std::string title;
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(connection, window, XInternAtom(connection, "_NET_WM_NAME", False), 0,
+                           1024, False, XInternAtom(connection, "UTF8_STRING", False), &actualType,
+                           &actualFormat, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (actualFormat == 8) {
+            title.assign(reinterpret_cast<const char*>(data), count);
+        }
+        XFree(data);
+    }
+    char* name = nullptr;
+    if (title.empty() && XFetchName(connection, window, &name) != 0 && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
 /// The first window below `parent`, at any depth, that has this title and is shown: a window
 /// manager puts each window into a frame of its own.
 std::optional<Window> shownWindowBelow(Display* connection, Window parent,
@@ -103,14 +128,11 @@ std::optional<Window> shownWindowBelow(Display* connection, Window parent,
         return found;
     }
     for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
         XWindowAttributes attributes{};
-        if (XFetchName(connection, children[i], &name) != 0 && name != nullptr) {
-            if (title == name && XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable) {
-                found = children[i];
-            }
-            XFree(name);
+        if (titleOf(connection, children[i]) == title &&
+            XGetWindowAttributes(connection, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
         }
         if (!found) {
             found = shownWindowBelow(connection, children[i], title);

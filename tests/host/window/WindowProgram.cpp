@@ -69,20 +69,21 @@ void WindowProgramTest::useSound(const std::string& driver,
     environment_ = desktopEnvironment(all);
 }
 
-void WindowProgramTest::launch(const std::vector<std::string>& arguments) {
+void WindowProgramTest::launch(const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment) {
     std::vector<std::string> words{"--window"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     const Descriptor output(::open((folder_.path() / "output.txt").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     program_ = std::make_unique<SpawnedProgram>(Launch{.arguments = words,
-                                                       .environment = environment_,
+                                                       .environment = environment,
                                                        .streams = {-1, output.get(), output.get()},
                                                        .folder = folder_.path(),
                                                        .ownGroup = true});
 }
 
 void WindowProgramTest::start(const std::vector<std::string>& arguments) {
-    launch(arguments);
+    launch(arguments, environment_);
     auto found = display_->findWindow("Big Deal", static_cast<int>(settleLimit().count()));
     ASSERT_TRUE(found) << "no window \"Big Deal\" appeared";
     window_ = *found;

@@ -47,11 +47,13 @@ class WindowProgramTest : public ::testing::Test {
     /// variables besides.
     void useSound(const std::string& driver, const std::vector<std::string>& settings = {});
 
-    /// Starts the program, in the test's folder and a process group of its own, its messages
-    /// kept apart from the test's in output.txt there; it is not waited for.
-    void launch(const std::vector<std::string>& arguments);
+    /// Starts the program in this environment, in the test's folder and a process group of
+    /// its own, its messages kept apart from the test's in output.txt there; it is not waited
+    /// for.
+    void launch(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment);
 
-    /// Starts the program in a window and gives the window the keyboard focus.
+    /// Starts the program in a window on the display and gives the window the keyboard focus.
     void start(const std::vector<std::string>& arguments = {"--time", fixedTime});
 
     void key(const std::string& name) const;
@@ -82,6 +84,7 @@ class WindowProgramTest : public ::testing::Test {
     std::string output() const;
 
     std::unique_ptr<VirtualDisplay> display_;
+    /// The environment of the program and the tools on the display.
     std::vector<std::string> environment_;
     TemporaryFolder folder_;
     std::unique_ptr<SpawnedProgram> program_;

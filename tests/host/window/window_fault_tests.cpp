@@ -124,7 +124,14 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
             // The window goes as soon as the show ends; the exit may take the sanitizers' leak
             // check besides.
             EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
-            EXPECT_EQ(program_->exitWithin(endLimit()), 0);
+            // Closing the window and Ctrl+C are the player's ways out; a signal to end is not
+            // the end of a game, and the program ends by it.
+            if (fault == Fault::Terminate) {
+                EXPECT_TRUE(program_->exitWithin(endLimit()));
+                EXPECT_EQ(program_->endingSignal(), SIGTERM);
+            } else {
+                EXPECT_EQ(program_->exitWithin(endLimit()), 0);
+            }
             break;
         case Fault::KillServer: {
             survived_.emplace(display_->connection());

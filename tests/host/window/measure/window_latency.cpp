@@ -44,6 +44,8 @@ class TimedHost : public Host {
     void bell() override { inner_->bell(); }
     bool isInteractive() const override { return inner_->isInteractive(); }
     void restore() override { inner_->restore(); }
+    /// The same game at every run.
+    TimeOfDay clock() const override { return {12, 0, 0, 0}; }
 
     std::mutex mutex_;
     std::vector<Clock::time_point> presents;
@@ -96,7 +98,6 @@ int main() {
         return 1;
     }
     TimedHost host(std::move(window));
-    host.fixClock(TimeOfDay{12, 0, 0, 0});
 
     constexpr int keyCount = 40;
     std::vector<Clock::time_point> typed;

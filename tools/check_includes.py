@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Checks that the sources under src/ include along the layers and never in a circle.
+
+Each folder is one layer and may include from its own folder and from the folders listed for it
+below, nothing else: the host interface at the bottom, the console on it, the show on the
+console, the shared keys and file helpers beside the show, the backends on those, the program on
+everything. A backend's subfolders (loader, module, icon) belong to it. The program entries
+may include anything; the system libraries of a backend only that backend.
+
+Usage: check_includes.py SRC_DIR. Prints one line per fault and exits with 1 if there are any.
+"""
+
+import os
+import re
+import sys
+
+SHARED = {"host", "console", "keys", "files", "host/loader"}
+
+# What each folder may include besides itself.
+ALLOWED = {
+    "host": set(),
+    "console": {"host"},
+    "show": {"console", "host"},
+    "keys": {"console", "host"},
+    "files": set(),
+    "host/loader": {"host"},
+    "host/headless": SHARED,
+    "host/replay": SHARED,
+    "host/terminal": SHARED,
+    "host/window": SHARED,
+    "host/web": SHARED,
+}
+
+# The program's entries, which put the layers together.
+ENTRIES = {"main.cpp", "StandardDescriptors.cpp", "StandardDescriptors.h",
+           "host/web/WebMain.cpp"}
+
+# System headers that only one backend may include.
+SYSTEM_OWNERS = [
+    (re.compile(r"SDL"), "host/window"),
+    (re.compile(r"X11/"), "host/window"),
+    (re.compile(r"chafa"), "host/terminal"),
+    (re.compile(r"termios"), "host/terminal"),
+    (re.compile(r"emscripten"), "host/web"),
+]
+
+LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
+
+
+def layer_of(path):
+    """The layer of a file named relative to src/: its folder, a backend's subfolder its own."""
+    folder = os.path.dirname(path)
+    for layer in sorted(ALLOWED, key=len, reverse=True):
+        if folder == layer or folder.startswith(layer + "/"):
+            return layer
+    return None
+
+
+def sources(src):
+    for root, _, names in os.walk(src):
+        for name in sorted(names):
+            if name.endswith((".cpp", ".h")):
+                full = os.path.join(root, name)
+                yield os.path.relpath(full, src).replace(os.sep, "/")
+
+
+def main():
+    src = sys.argv[1]
+    faults = []
+    graph = {}
+    for path in sources(src):
+        layer = layer_of(path)
+        if layer is None and path not in ENTRIES:
+            faults.append(f"{path}: in no layer; add its folder to {os.path.basename(__file__)}")
+            continue
+        graph[path] = []
+        with open(os.path.join(src, path), encoding="utf-8") as text:
+            lines = text.read().splitlines()
+        for number, line in enumerate(lines, 1):
+            where = f"src/{path}:{number}"
+            system = SYSTEM.match(line)
+            if system:
+                for pattern, owner in SYSTEM_OWNERS:
+                    if pattern.search(system.group(1)) and layer != owner:
+                        faults.append(f"{where}: <{system.group(1)}> belongs to src/{owner}")
+                continue
+            local = LOCAL.match(line)
+            if not local:
+                continue
+            included = local.group(1)
+            if not os.path.isfile(os.path.join(src, included)):
+                faults.append(f'{where}: "{included}" is not a path from src/')
+                continue
+            graph[path].append(included)
+            target = layer_of(included)
+            if path in ENTRIES or target == layer or target in ALLOWED.get(layer, set()):
+                continue
+            faults.append(f'{where}: src/{layer or "."} may not include "{included}"')
+
+    # A circle of includes: every step is followed from each file, depth first.
+    state = {}
+
+    def visit(path, trail):
+        state[path] = "open"
+        for included in graph.get(path, []):
+            if state.get(included) == "open":
+                circle = trail[trail.index(included):] + [included]
+                faults.append("include circle: " + " -> ".join(circle))
+            elif included not in state:
+                visit(included, trail + [included])
+        state[path] = "done"
+
+    for path in graph:
+        if path not in state:
+            visit(path, [path])
+
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
