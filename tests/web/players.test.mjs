@@ -160,7 +160,7 @@ for (const browser of browsers) {
                 const atTheName = await untilReady(page);
                 assert.equal(atTheName.lastWait, 'edit');
                 const bar = await page.evaluate(() => document.getElementById('bar').textContent.replace(/\s+/g, ' '));
-                for (const shortcut of ['Vollbild (F11)', 'Bildschirmfoto (F12)', 'F10: zu den Knöpfen',
+                for (const shortcut of ['Vollbild (F11)', 'Bildschirmfoto (F12, Strg+F5)', 'F10: zu den Knöpfen',
                                         'Esc: zurück zur Show']) {
                     assert.ok(bar.includes(shortcut), `the page shows "${shortcut}": ${bar}`);
                 }
