@@ -323,8 +323,10 @@ var bigdealPage = (function () {
         }
     }
 
+    /// The first button there is: the one for another show once a show has ended.
     function focusButtons() {
-        (notice.classList.contains('quiet') ? fullscreenButton : again).focus();
+        const offered = !notice.classList.contains('quiet') && !again.hidden;
+        (offered ? again : fullscreenButton).focus();
     }
 
     function onKeyDown(event) {
