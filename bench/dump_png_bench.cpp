@@ -93,16 +93,19 @@ void screenCompressionOfGame(benchmark::State& state) {
 }
 BENCHMARK(screenCompressionOfGame)->Unit(benchmark::kMillisecond);
 
-/// The candidates: each filter choice that libpng offers, zlib's levels and strategies.
+/// The candidates: each filter choice that libpng offers, zlib's levels and strategies at its
+/// default memory; then the fast ones with smaller windows and tables.
 void candidateOfGame(benchmark::State& state) {
     constexpr std::array<int, 4> filters = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP,
                                             PNG_ALL_FILTERS};
     encodeGame(state, {filters[static_cast<std::size_t>(state.range(0))],
-                       static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
+                       static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                       static_cast<int>(state.range(3)), static_cast<int>(state.range(4))});
 }
 BENCHMARK(candidateOfGame)
-    ->ArgNames({"filter", "level", "strategy"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 3, 6, 9}, {Z_DEFAULT_STRATEGY, Z_RLE}})
+    ->ArgNames({"filter", "level", "strategy", "window", "memory"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 3, 6, 9}, {Z_DEFAULT_STRATEGY, Z_RLE}, {15}, {8}})
+    ->ArgsProduct({{0, 2}, {1, 3}, {Z_DEFAULT_STRATEGY, Z_RLE}, {10, 13, 15}, {4, 8}})
     ->Unit(benchmark::kMillisecond);
 
 /// The encoding before: libpng's simplified writer at its fast setting, 8 bits a pixel.

@@ -42,44 +42,50 @@ bool endsInsertMode(EditKey key) {
     }
 }
 
+/// The byte that Ctrl types with a key of the row from @ to _: Ctrl+A is 1, Ctrl+M (Enter) 13,
+/// Ctrl+[ (Esc) 27.
+constexpr std::uint8_t ctrl(char key) {
+    return static_cast<std::uint8_t>(key - '@');
+}
+
 EditKey classifyCharacter(std::uint8_t code) {
     switch (code) {
         case 0:  // a lone 0 byte is a key without a character
-        case 7:
-        case 12:
-        case 30:
-        case 31:
+        case ctrl('G'):
+        case ctrl('L'):
+        case ctrl('^'):
+        case ctrl('_'):
             return EditKey::Beep;
-        case 2:
+        case ctrl('B'):
             return EditKey::WordLeft;
-        case 3:
+        case ctrl('C'):
             return EditKey::Break;
-        case 5:
+        case ctrl('E'):
             return EditKey::DeleteToEnd;
-        case 6:
+        case ctrl('F'):
             return EditKey::WordRight;
-        case 8:
+        case ctrl('H'):  // Backspace
             return EditKey::Backspace;
-        case 9:
+        case ctrl('I'):  // Tab
             return EditKey::Tab;
-        case 10:
+        case ctrl('J'):
             return EditKey::LineFeed;
-        case 11:
+        case ctrl('K'):
             return EditKey::Home;
-        case 13:
+        case ctrl('M'):  // Enter
             return EditKey::Enter;
-        case 14:
+        case ctrl('N'):
             return EditKey::End;
-        case 18:
+        case ctrl('R'):
             return EditKey::Insert;
-        case 20:
+        case ctrl('T'):
             return EditKey::Nothing;
-        case 21:
-        case 27:
+        case ctrl('U'):
+        case ctrl('['):  // Esc
             return EditKey::DeleteLine;
-        case 28:
+        case ctrl('\\'):
             return EditKey::Right;
-        case 29:
+        case ctrl(']'):
             return EditKey::Left;
         default:
             return EditKey::Type;

@@ -11,7 +11,7 @@
 
 namespace bigdeal {
 
-const PngCompression screenCompression{PNG_FILTER_NONE, 3, Z_DEFAULT_STRATEGY};
+const PngCompression screenCompression{PNG_FILTER_NONE, 3, Z_DEFAULT_STRATEGY, 13, 4};
 
 namespace {
 
@@ -36,50 +36,54 @@ void packEight(const std::uint8_t* in, png_byte* out) {
     std::memcpy(out, &packed, sizeof packed);
 }
 
-/// The rows as the file stores them: a colour number a byte, or two to a byte for a palette of
-/// up to 16 colours, which halves what zlib has to read. libpng's own packing goes bit by bit
-/// and took longer than the compression.
-std::vector<png_byte> storedRows(int width, int height, std::span<const std::uint8_t> numbers,
-                                 bool twoPerByte) {
+/// A row as the file stores it, into `stored`: a colour number a byte, or two to a byte for a
+/// palette of up to 16 colours, which halves what zlib has to read. libpng's own packing goes
+/// bit by bit and took longer than the compression.
+void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte, png_byte* stored) {
     if (!twoPerByte) {
-        return {numbers.begin(), numbers.end()};
+        std::memcpy(stored, numbers, columns);
+        return;
     }
-    const auto columns = static_cast<std::size_t>(width);
-    const std::size_t rowBytes = (columns + 1) / 2;
-    std::vector<png_byte> stored(rowBytes * static_cast<std::size_t>(height));
-    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
-        const std::uint8_t* in = numbers.data() + row * columns;
-        png_byte* out = stored.data() + row * rowBytes;
-        std::size_t column = 0;
-        for (; column + 8 <= columns; column += 8) {
-            packEight(in + column, out + column / 2);
-        }
-        for (; column < columns; ++column) {
-            const unsigned shift = column % 2 == 0 ? 4 : 0;
-            out[column / 2] |= static_cast<png_byte>((in[column] & 15) << shift);
-        }
+    std::size_t column = 0;
+    for (; column + 8 <= columns; column += 8) {
+        packEight(numbers + column, stored + column / 2);
     }
-    return stored;
+    if (column < columns) {
+        std::memset(stored + column / 2, 0, (columns - column + 1) / 2);
+    }
+    for (; column < columns; ++column) {
+        const unsigned shift = column % 2 == 0 ? 4 : 0;
+        stored[column / 2] |= static_cast<png_byte>((numbers[column] & 15) << shift);
+    }
 }
 
-/// The encoding proper. libpng reports errors by a long jump back here, so this function holds
-/// nothing that needs destroying.
-bool encode(png_structp png, png_infop info, int width, int height, int depth,
-            const std::array<png_color, 256>& palette, int colours, png_bytep* rows,
-            const PngCompression& compression, std::string* out) {
+/// The encoding proper, a row at a time into `row`, so that no copy of the whole picture is
+/// made. libpng reports errors by a long jump back here, so this function holds nothing that
+/// needs destroying.
+bool encode(png_structp png, png_infop info, int width, int height,
+            std::span<const std::uint8_t> colourNumbers, const std::array<png_color, 256>& palette,
+            int colours, png_byte* row, const PngCompression& compression, std::string* out) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
+    const bool twoPerByte = colours <= 16;
     png_set_write_fn(png, out, &appendToString, &flushNothing);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
     png_set_compression_level(png, compression.level);
     png_set_compression_strategy(png, compression.strategy);
+    png_set_compression_window_bits(png, compression.windowBits);
+    png_set_compression_mem_level(png, compression.memoryLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
+                 twoPerByte ? 4 : 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_set_PLTE(png, info, palette.data(), colours);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(png, info);
+    const auto columns = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        storeRow(colourNumbers.data() + y * columns, columns, twoPerByte, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
     return true;
 }
 
@@ -94,14 +98,7 @@ bool encodePalettePng(int width, int height, std::span<const std::uint8_t> colou
         palette[entry] = {paletteRgb[3 * entry], paletteRgb[3 * entry + 1],
                           paletteRgb[3 * entry + 2]};
     }
-    const bool twoPerByte = colours <= 16;
-    std::vector<png_byte> stored = storedRows(width, height, colourNumbers, twoPerByte);
-    const auto columns = static_cast<std::size_t>(width);
-    const std::size_t rowBytes = twoPerByte ? (columns + 1) / 2 : columns;
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = stored.data() + row * rowBytes;
-    }
+    std::vector<png_byte> row(static_cast<std::size_t>(width));
     std::string message;
     png_structp writer = png_create_write_struct(
         PNG_LIBPNG_VER_STRING, &message,
@@ -113,8 +110,8 @@ bool encodePalettePng(int width, int height, std::span<const std::uint8_t> colou
     png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
     png.clear();
     const bool encoded =
-        info != nullptr && encode(writer, info, width, height, twoPerByte ? 4 : 8, palette,
-                                  static_cast<int>(colours), rows.data(), compression, &png);
+        info != nullptr && encode(writer, info, width, height, colourNumbers, palette,
+                                  static_cast<int>(colours), row.data(), compression, &png);
     png_destroy_write_struct(&writer, &info);
     if (!encoded) {
         error = message.empty() ? std::string("out of memory") : message;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "support/Descriptor.h"
+#include "files/Descriptor.h"
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"

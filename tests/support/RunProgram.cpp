@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "support/Descriptor.h"
+#include "files/Descriptor.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
 
@@ -71,8 +71,8 @@ ProgramResult run(Launch launch, int input, std::chrono::milliseconds timeout) {
     Pipe error;
     launch.streams = {input, output.writing->get(), error.writing->get()};
     SpawnedProgram program(launch);
-    output.writing->reset();
-    error.writing->reset();
+    output.writing->close();
+    error.writing->close();
     if (!program.started()) {
         return result;
     }

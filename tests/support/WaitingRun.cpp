@@ -28,7 +28,7 @@ std::optional<int> WaitingRun::finish(const std::string& keys) {
         ::write(keys_->get(), keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
         return std::nullopt;
     }
-    keys_->reset();
+    keys_->close();
     return program_->exitWithin(runLimit());
 }
 

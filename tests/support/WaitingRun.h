@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Descriptor.h"
+#include "files/Descriptor.h"
 #include "support/SpawnedProgram.h"
 #include "support/TemporaryFolder.h"
 

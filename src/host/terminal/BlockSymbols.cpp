@@ -1,5 +1,7 @@
 #include "host/terminal/BlockSymbols.h"
 
+#include "host/terminal/BlockGlyphs.h"
+
 #include <chafa.h>
 
 #include <cstddef>
@@ -138,6 +140,9 @@ const std::vector<BlockCell>& BlockSymbols::cellsOf(const Frame& frame,
             if (cell.character == kFullBlock || cell.foreground == cell.background) {
                 cell.character = U' ';
                 cell.foreground = cell.background;
+            } else if (const auto complement = bottomComplementOf(cell.character)) {
+                cell.character = *complement;
+                std::swap(cell.foreground, cell.background);
             }
         }
     }

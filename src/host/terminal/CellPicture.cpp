@@ -1,6 +1,9 @@
 #include "host/terminal/CellPicture.h"
 
 #include <cstddef>
+#include <utility>
+
+#include "host/terminal/BlockGlyphs.h"
 
 namespace bigdeal {
 
@@ -37,10 +40,19 @@ TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     const EditCursor& cursor = frame.editCursor;
     TerminalCell cell;
     setTextCell(cell, frame, reading);
-    // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's. In
-    // insert mode, where the PC inverted only the cell's lower half, underlined besides: a
-    // line alone would vanish in the descenders of g, j, p, q and y.
-    cell.underline = cursor.insertMode;
+    if (cursor.insertMode) {
+        // The PC inverted the cell's lower half, which a terminal cell cannot show: the glyph
+        // in its colour, underlined, on the cursor's colour at its other intensity. That
+        // shows on every character, descenders included, unlike an underline alone, and
+        // unlike overtype's reverse video keeps the glyph's colour.
+        cell.underline = true;
+        cell.background = frame.palette[(cursor.colour ^ 8u) & 15u];
+        if (cell.character == U' ') {
+            cell.foreground = frame.palette[cursor.colour & 15u];
+        }
+        return cell;
+    }
+    // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's.
     const auto glyphColour = static_cast<std::uint8_t>(reading.colour ^ cursor.colour);
     const auto backgroundColour = static_cast<std::uint8_t>(
         (reading.character == kFullBlock ? reading.colour : 0) ^ cursor.colour);
@@ -48,10 +60,6 @@ TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     cell.background = frame.palette[backgroundColour & 15u];
     if (reading.character == kFullBlock) {
         cell.foreground = cell.background;
-    }
-    if (cursor.insertMode && cell.foreground == cell.background) {
-        // The underline of a blank, in the colour under the cursor.
-        cell.foreground = frame.palette[(backgroundColour ^ cursor.colour) & 15u];
     }
     return cell;
 }
@@ -93,6 +101,14 @@ CellPicture pictureOf(const Frame& frame, BlockSymbols& blocks) {
                 picture.cells[index] = {block.character, frame.palette[block.foreground & 15u],
                                         frame.palette[block.background & 15u]};
             }
+        }
+    }
+    // A text cell of the upper half block, as the show draws boxes with, in the form that
+    // leaves no line above it in TrueType fonts.
+    for (TerminalCell& cell : picture.cells) {
+        if (const auto complement = bottomComplementOf(cell.character)) {
+            cell.character = *complement;
+            std::swap(cell.foreground, cell.background);
         }
     }
     const EditCursor& cursor = frame.editCursor;

@@ -4,20 +4,15 @@ namespace bigdeal {
 
 namespace {
 
-/// True when the list "a;b;c" (after a leading '?') holds the number.
-bool listHolds(std::string_view list, std::string_view number) {
-    if (list.starts_with('?')) {
-        list.remove_prefix(1);
-    }
-    while (!list.empty()) {
-        const std::size_t end = list.find(';');
-        if (list.substr(0, end) == number) {
+/// True when the attributes of "?class;a;b;…" hold the number; the class is none of them.
+bool attributesHold(std::string_view reply, std::string_view number) {
+    std::size_t at = reply.find(';');
+    while (at != std::string_view::npos) {
+        const std::size_t end = reply.find(';', at + 1);
+        if (reply.substr(at + 1, end == std::string_view::npos ? end : end - at - 1) == number) {
             return true;
         }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        list.remove_prefix(end + 1);
+        at = end;
     }
     return false;
 }
@@ -37,8 +32,7 @@ void takeAnswer(TerminalAnswers& answers, const TerminalReply& reply) {
             break;
         case TerminalReply::Kind::DeviceAttributes:
             // The first number is the terminal's class; attribute 4 is sixel graphics.
-            answers.sixels =
-                answers.sixels || listHolds(reply.text.substr(reply.text.find(';') + 1), "4");
+            answers.sixels = answers.sixels || attributesHold(reply.text, "4");
             answers.complete = true;
             break;
     }

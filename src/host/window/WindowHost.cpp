@@ -253,7 +253,10 @@ void keepFromLaunchingABus() {
         std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored)) {
         return;
     }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // A string of the program's own put in place, not a copy made by setenv: the leak check of
+    // the sanitizer builds crashed at exit after the copy.
+    static char noBus[] = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+    ::putenv(noBus);
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ bool showsDump(const std::vector<std::string>& screen, const Dump& dump) {
         for (std::size_t column = 0; column < wanted.size(); ++column) {
             const bool atCursor = static_cast<int>(row) + 1 == cursorRow &&
                                   static_cast<int>(column) + 1 == cursorColumn;
-            // The terminal shows the full block glyph as a blank in its colour.
-            const char32_t character = wanted[column] == U'\u2588' ? U' ' : wanted[column];
+            // The terminal shows the full block glyph as a blank in its colour, the upper half
+            // as the lower half in swapped colours.
+            char32_t character = wanted[column] == U'\u2588' ? U' ' : wanted[column];
+            character = character == U'\u2580' ? U'\u2584' : character;
             if (!atCursor && character != U'\uFFFD' && shown[left + column] != character) {
                 return false;
             }

@@ -33,8 +33,9 @@ Dump lastDump(const std::vector<Dump>& dumps, const std::string& headerStart);
 
 /// True when the screen shows the dump's grid centred: every cell that the dump reads as a
 /// blank or a glyph shows that character (the others are drawings; the full block is a blank
-/// in its colour). The cell at the cursor is left out: the line editor draws its cursor there
-/// only when it has to wait for a key, which a script never lets it do.
+/// in its colour, the upper half block the lower half). The cell at the cursor is left out: the
+/// line editor draws its cursor there only when it has to wait for a key, which a script never lets
+/// it do.
 bool showsDump(const std::vector<std::string>& screen, const Dump& dump);
 
 /// The rows as one text, for messages.

@@ -40,6 +40,14 @@ TEST(CellPicture, FullBlockGlyphIsABlankInItsColour) {
               (TerminalCell{U' ', kStandardColours[1], kStandardColours[1]}));
 }
 
+TEST(CellPicture, UpperHalfBlockGlyphIsTheLowerHalfInSwappedColours) {
+    TestFrame screen(80, 8);
+    screen.cell(4, 4) = {U'\u2580', 14};
+    BlockSymbols blocks;
+    EXPECT_EQ(cellAt(pictureOf(screen.frame(), blocks), 4, 4),
+              (TerminalCell{U'\u2584', kBlack, kStandardColours[14]}));
+}
+
 /// The quadrants (top left, top right, bottom left, bottom right) that a block character
 /// covers with its foreground; the characters a picture cell may be.
 struct BlockShape {
@@ -112,6 +120,13 @@ TEST_P(CellPictureBlocks, ShowEveryQuadrantInItsColour) {
         const Rgb wanted = kStandardColours[c.colours[i]];
         EXPECT_EQ((*shown)[i], wanted) << "quadrant " << i;
     }
+    // The foreground never covers the whole top edge: TrueType fonts leave the top pixel row
+    // of such a glyph unpainted, a line in the background colour.
+    for (const BlockShape& shape : kBlockShapes) {
+        if (shape.character == cell.character) {
+            EXPECT_FALSE(shape.covered[0] && shape.covered[1]);
+        }
+    }
     // One colour is a blank on it: no font leaves gaps around a full block.
     if (c.colours[0] == c.colours[1] && c.colours[1] == c.colours[2] &&
         c.colours[2] == c.colours[3]) {
@@ -129,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellPictureBlocks,
                                            QuadrantCase{"cornerOnBlack", 8, {0, 0, 0, 4}},
                                            QuadrantCase{"cornerOnBlackTall", 14, {2, 0, 0, 0}},
                                            QuadrantCase{"threeQuadrants", 8, {14, 14, 0, 14}},
-                                           QuadrantCase{"diagonal", 8, {14, 1, 1, 14}}),
+                                           QuadrantCase{"diagonal", 8, {14, 1, 1, 14}},
+                                           QuadrantCase{"topOnBlack", 14, {6, 6, 0, 0}},
+                                           QuadrantCase{"threeWithTop", 8, {5, 5, 5, 0}}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CellPicture, UnreadableCellWithoutPixelsIsBlank) {
@@ -193,15 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"overtypeOnABlank", {U' ', 0}, false, {U' ', kWhite, kWhite}},
         CursorCase{
             "overtypeOnAColouredLetter", {U'b', 14}, false, {U'b', kStandardColours[1], kWhite}},
-        // Reverse video as well, so that it shows on descenders, and underlined: the line
-        // in the colour under the cursor.
-        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kBlack, kWhite, true}},
-        CursorCase{"insertOnADescender", {U'g', 15}, true, {U'g', kBlack, kWhite, true}},
-        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kBlack, kWhite, true}},
-        CursorCase{"insertOnAFullBlock",
-                   {U'\u2588', 14},
+        // Underlined, in its colours, on the cursor's colour at its other intensity: seen
+        // on descenders too, and unlike overtype.
+        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kWhite, kStandardColours[7], true}},
+        CursorCase{
+            "insertOnADescender", {U'g', 15}, true, {U'g', kWhite, kStandardColours[7], true}},
+        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kWhite, kStandardColours[7], true}},
+        CursorCase{"insertOnAColouredLetter",
+                   {U'b', 14},
                    true,
-                   {U' ', kStandardColours[14], kStandardColours[1], true}}),
+                   {U'b', kStandardColours[14], kStandardColours[7], true}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

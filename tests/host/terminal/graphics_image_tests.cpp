@@ -159,5 +159,100 @@ TEST(PixelPicture, SixelsFillTheCellsAndNeedNoErasing) {
     EXPECT_EQ(picture.erase(), "");
 }
 
+/// The picture of a whole screen after a small change, each way: drawn anew, and patched.
+struct Patched {
+    std::string whole;  ///< the new picture drawn by a picture that showed nothing
+    std::string patch;  ///< what the picture that showed the old one sends
+};
+
+Patched patchedAfter(GraphicsProtocol protocol, TestFrame& screen, int x, int y,
+                     const TextUnder& text = {}) {
+    const PicturePlacement here = placementOf({80, 25}, {800, 500});
+    PixelPicture shown(protocol);
+    shown.show(screen.frame());
+    shown.draw(here, kCleared);
+    screen.fill(x, y, x + 3, y + 2, 14);
+    shown.show(screen.frame());
+    PixelPicture fresh(protocol);
+    fresh.show(screen.frame());
+    return {fresh.draw(here, kCleared), shown.draw(here, text)};
+}
+
+TEST(PixelPicture, KittyPatchesTheChangedCellsIntoTheShownPicture) {
+    TestFrame screen(80, 14);
+    screen.fill(0, 0, 640, 350, 1);
+    const Patched drawn = patchedAfter(GraphicsProtocol::Kitty, screen, 300, 100);
+    EXPECT_LT(drawn.patch.size(), 2000u);
+    EXPECT_EQ(drawn.patch.find("a=T"), std::string::npos);
+    // The old picture with the patch written into it is the new one.
+    PixelPicture old(GraphicsProtocol::Kitty);
+    TestFrame before(80, 14);
+    before.fill(0, 0, 640, 350, 1);
+    old.show(before.frame());
+    const auto patched =
+        lastKittyImage(old.draw(placementOf({80, 25}, {800, 500}), kCleared) + drawn.patch);
+    const auto wanted = lastKittyImage(drawn.whole);
+    ASSERT_TRUE(patched.has_value());
+    ASSERT_TRUE(wanted.has_value());
+    EXPECT_EQ(patched->rgb, wanted->rgb);
+}
+
+/// The cell, 1-based, that a sixel patch is drawn at, from its cursor move.
+std::pair<int, int> sixelPatchCell(const std::string& bytes) {
+    const std::string move = std::string(kSixelsAtCursor) + "\x1b[";
+    const std::size_t at = bytes.find(move);
+    if (at == std::string::npos) {
+        return {0, 0};
+    }
+    std::size_t end = 0;
+    const int row = std::stoi(bytes.substr(at + move.size()), &end);
+    return {row, std::stoi(bytes.substr(at + move.size() + end + 1))};
+}
+
+TEST(PixelPicture, SixelPatchIsTheNewPictureAtItsCellsAboveTheBottomRow) {
+    TestFrame screen(80, 14);
+    screen.fill(0, 0, 640, 350, 1);
+    const Patched drawn = patchedAfter(GraphicsProtocol::Sixel, screen, 300, 100);
+    EXPECT_LT(drawn.patch.size(), 2000u);
+    const auto [row, column] = sixelPatchCell(drawn.patch);
+    ASSERT_GT(row, 0) << "no patch at the cursor";
+    EXPECT_LT(row, 25);
+    const auto patch = firstSixelImage(drawn.patch);
+    const auto wanted = firstSixelImage(drawn.whole);
+    ASSERT_TRUE(patch && wanted);
+    // Every pixel of the patch drawn, as the new picture has it there.
+    for (int y = 0; y < patch->height; ++y) {
+        for (int x = 0; x < patch->width; ++x) {
+            const int wantedX = (column - 1) * 10 + x;
+            const int wantedY = (row - 1) * 20 + y;
+            ASSERT_EQ(patch->pixels[static_cast<std::size_t>(y * patch->width + x)],
+                      wanted->pixels[static_cast<std::size_t>(wantedY * wanted->width + wantedX)])
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(PixelPicture, SixelsOverPaintedTextAreDrawnAgain) {
+    TestFrame screen(80, 14);
+    TextUnder text;
+    text.cells.assign(80 * 25, false);
+    text.cells[5 * 80 + 7] = true;
+    const PicturePlacement here = placementOf({80, 25}, {800, 500});
+    PixelPicture picture(GraphicsProtocol::Sixel);
+    picture.show(screen.frame());
+    picture.draw(here, kCleared);
+    EXPECT_EQ(picture.draw(here, {}), "");
+    const std::string again = picture.draw(here, text);
+    EXPECT_EQ(sixelPatchCell(again), (std::pair<int, int>{6, 8}));
+}
+
+TEST(PixelPicture, SixelsInTheBottomRowAreTheWholePictureFromTheCorner) {
+    TestFrame screen(80, 14);
+    const Patched drawn = patchedAfter(GraphicsProtocol::Sixel, screen, 300, 345);
+    // Drawn at the cursor, the cursor below it would scroll the screen.
+    EXPECT_EQ(drawn.patch.rfind(std::string(kSixelsFromCorner) + "\x1b[1;1H\x1bP", 0), 0u);
+    EXPECT_EQ(drawn.patch, drawn.whole);
+}
+
 }  // namespace
 }  // namespace bigdeal

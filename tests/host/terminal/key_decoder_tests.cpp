@@ -216,6 +216,7 @@ const std::vector<DecoderCase> kCases = {
      "a\x1b]11;rgb:0000/0000/0000\x07\x1bP>|xterm(370)\x1b\\\x1b_Gi=31;OK\x1b\\b",
      {"a", "b"}},
     {"stringCutShortBySequence", "\x1b]11;rgb\x1b[A", {scan(72)}},
+    {"stringCutShortByString", "\x1bPx\x1b_Gi=31;OK\x1b\\b", {"b"}},
     {"deviceAttributes", "\x1b[?62;4;22c", {}},
     {"secondaryDeviceAttributes", "\x1b[>41;379;0c", {}},
     {"modeReport", "\x1b[?2026;2$y", {}},

@@ -1,7 +1,8 @@
 // The terminal host in real terminal emulators on a virtual X display: mlterm, which draws
-// sixels, and xterm as a VT340 with a TERM that names no graphics, so that only asking finds
-// its sixels. Screenshots of the name prompt and of the final's doors are the dumps' pictures,
-// from the top row down: nothing scrolled, the picture in place.
+// sixels, xterm as a VT340 with a TERM that names no graphics, so that only asking finds its
+// sixels, and kitty (on software OpenGL), which takes its images and their patches. Screenshots of
+// the name prompt and of the final's doors are the dumps' pictures, from the top row down: nothing
+// scrolled, the picture in place.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -240,6 +241,7 @@ TEST_P(RealTerminals, ShowTheNamePromptAndTheDoorsAsTheDumpsFromTheTopRow) {
         return support::playHeadless(game.keys.substr(0, length), game.time,
                                      folder_.path() / ("keys" + std::to_string(length)));
     };
+    const support::Dump first = screens(0).front();
     const support::Dump namePrompt = screens(toName.size()).back();
     const std::vector<support::Dump> whole = screens(game.keys.size());
     const auto doors = std::ranges::find_if(whole, [](const support::Dump& dump) {
@@ -257,6 +259,8 @@ TEST_P(RealTerminals, ShowTheNamePromptAndTheDoorsAsTheDumpsFromTheTopRow) {
 
     RealTerminal terminal(GetParam().command, GetParam().environment, game.time);
     ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
+    // Keys typed before the show waits would be typed ahead, which it drops.
+    EXPECT_GE(waitForDump(terminal, first).share, 0.98) << "the first screen";
     terminal.type(toName);
     const Match prompt = waitForDump(terminal, namePrompt);
     EXPECT_GE(prompt.share, 0.98) << "the name prompt";
@@ -269,11 +273,15 @@ TEST_P(RealTerminals, ShowTheNamePromptAndTheDoorsAsTheDumpsFromTheTopRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sixels, RealTerminals,
+    Graphics, RealTerminals,
     ::testing::Values(TerminalCase{"mlterm", {"mlterm", "--geometry", "80x25"}, {}},
                       TerminalCase{"xtermAsVt340",
                                    {"xterm", "-ti", "vt340", "-geometry", "80x25"},
-                                   {"TERM=xterm-256color"}}),
+                                   {"TERM=xterm-256color"}},
+                      TerminalCase{"kitty",
+                                   {"kitty", "-o", "initial_window_width=80c", "-o",
+                                    "initial_window_height=25c"},
+                                   {"LIBGL_ALWAYS_SOFTWARE=1"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

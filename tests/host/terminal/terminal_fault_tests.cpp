@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "TerminalProgram.h"
-#include "support/Descriptor.h"
+#include "files/Descriptor.h"
 #include "support/FaultMatrix.h"
 #include "support/ProcessState.h"
 #include "support/SpawnedProgram.h"
@@ -131,15 +131,14 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, TerminalFaults,
 class UnreadTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        controller_ =
-            std::make_unique<support::Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        controller_ = std::make_unique<Descriptor>(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
         const int controller = controller_->get();
         ASSERT_GE(controller, 0);
         ASSERT_EQ(::grantpt(controller), 0);
         ASSERT_EQ(::unlockpt(controller), 0);
         const winsize size{25, 80, 0, 0};
         ASSERT_EQ(::ioctl(controller, TIOCSWINSZ, &size), 0);
-        terminal_ = std::make_unique<support::Descriptor>(
+        terminal_ = std::make_unique<Descriptor>(
             ::open(::ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC));
         ASSERT_GE(terminal_->get(), 0);
         ASSERT_EQ(::tcgetattr(terminal_->get(), &found_), 0);
@@ -162,8 +161,8 @@ class UnreadTerminal : public ::testing::Test {
         return count;
     }
 
-    std::unique_ptr<support::Descriptor> controller_;
-    std::unique_ptr<support::Descriptor> terminal_;
+    std::unique_ptr<Descriptor> controller_;
+    std::unique_ptr<Descriptor> terminal_;
     termios found_{};
     /// Killed and waited for, if it still runs, before the terminal closes.
     std::unique_ptr<support::SpawnedProgram> program_;

@@ -1,6 +1,7 @@
 // Weston reads no configuration and draws in software, so that it starts alike on every
 // machine; it is ready once its socket is there and its window is shown. Its programs get a
-// pointer that shows nothing: Weston draws the pointer into its output, over their picture.
+// pointer that shows nothing: Weston draws the pointer into its output, over their picture;
+// and, in the sanitizers' build, the leak suppressions of SDL's Wayland driver.
 #include "NestedWeston.h"
 
 #include <chrono>
@@ -84,9 +85,12 @@ NestedWeston::NestedWeston(const VirtualDisplay& display,
 std::vector<std::string> NestedWeston::clientEnvironment(
     const std::vector<std::string>& settings) const {
     std::vector<std::string> all{"WAYLAND_DISPLAY=" + std::string(socketName),
-                                 "XDG_RUNTIME_DIR=" + runtimeFolder_.string(), "LC_ALL=C.UTF-8",
+                                 "XDG_RUNTIME_DIR=" + runtimeFolder_.string(),
+                                 "LC_ALL=C.UTF-8",
                                  "XCURSOR_PATH=" + (runtimeFolder_ / "icons").string(),
-                                 std::string("XCURSOR_THEME=") + cursorTheme};
+                                 std::string("XCURSOR_THEME=") + cursorTheme,
+                                 "LSAN_OPTIONS=suppressions=" BIGDEAL_TEST_DIR
+                                 "/host/window/wayland_lsan.supp:print_suppressions=0"};
     all.insert(all.end(), settings.begin(), settings.end());
     return environmentWith(all, {"DISPLAY", "SDL_VIDEODRIVER"});
 }

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "console/Cp437.h"
+#include "files/Descriptor.h"
 #include "host/window/PictureGeometry.h"
-#include "support/Descriptor.h"
 #include "support/HeadlessDumps.h"
 #include "support/TextFiles.h"
 

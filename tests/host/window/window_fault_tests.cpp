@@ -130,7 +130,7 @@ TEST_P(WindowFaults, EndTheProgramAtOnceAndLeaveNothingBehind) {
                 EXPECT_TRUE(program_->exitWithin(endLimit()));
                 EXPECT_EQ(program_->endingSignal(), SIGTERM);
             } else {
-                EXPECT_EQ(program_->exitWithin(endLimit()), 0);
+                EXPECT_EQ(program_->exitWithin(endLimit()), 0) << output();
             }
             break;
         case Fault::KillServer: {
