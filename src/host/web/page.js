@@ -71,10 +71,21 @@ var bigdealPage = (function () {
         context.drawImage(enlarged, 0, 0, target.width, target.height);
     }
 
+    let redrawAsked = false;
+
+    /// The enlarged picture is drawn once per frame that the browser paints, however many
+    /// pictures the show gave since the last one.
     function redraw() {
-        if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
-            drawSharply(picture, screen);
+        if (redrawAsked) {
+            return;
         }
+        redrawAsked = true;
+        requestAnimationFrame(() => {
+            redrawAsked = false;
+            if (screen.width > 0 && screen.height > 0) {
+                drawSharply(picture, screen);
+            }
+        });
     }
 
     /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
