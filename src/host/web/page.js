@@ -82,7 +82,8 @@ var bigdealPage = (function () {
         redrawAsked = true;
         requestAnimationFrame(() => {
             redrawAsked = false;
-            if (screen.width > 0 && screen.height > 0) {
+            // Until the show's first picture the canvas stays black.
+            if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
                 drawSharply(picture, screen);
             }
         });
