@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the browser tests when the page is built and Chromium and playwright-core are there;
+# Runs the browser tests when the page is built and both browsers and the npm packages are there;
 # otherwise says what is missing and reports the test as skipped (status 77).
 cd "$(dirname "$0")" || exit 1
 page=${BIGDEAL_PAGE_DIR:-../../build/web}

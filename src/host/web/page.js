@@ -71,10 +71,22 @@ var bigdealPage = (function () {
         context.drawImage(enlarged, 0, 0, target.width, target.height);
     }
 
+    let redrawAsked = false;
+
+    /// The enlarged picture is drawn once per frame that the browser paints, however many
+    /// pictures the show gave since the last one.
     function redraw() {
-        if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
-            drawSharply(picture, screen);
+        if (redrawAsked) {
+            return;
         }
+        redrawAsked = true;
+        requestAnimationFrame(() => {
+            redrawAsked = false;
+            // Until the show's first picture the canvas stays black.
+            if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
+                drawSharply(picture, screen);
+            }
+        });
     }
 
     /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
@@ -323,8 +335,10 @@ var bigdealPage = (function () {
         }
     }
 
+    /// The first button there is: the one for another show once a show has ended.
     function focusButtons() {
-        (notice.classList.contains('quiet') ? fullscreenButton : again).focus();
+        const offered = !notice.classList.contains('quiet') && !again.hidden;
+        (offered ? again : fullscreenButton).focus();
     }
 
     function onKeyDown(event) {
