@@ -3,7 +3,7 @@
 
 Each folder is one layer and may include from its own folder and from the folders listed for it
 below, nothing else: the host interface at the bottom, the console on it, the show on the
-console, the shared keys and file helpers beside the show, the backends on those, the program on
+console, the shared keys and file code beside the show, the backends on those, the program on
 everything. A backend's subfolders (loader, module, icon) belong to it. The program entries
 may include anything; the system libraries of a backend only that backend.
 

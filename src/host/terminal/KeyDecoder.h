@@ -12,8 +12,8 @@
 namespace bigdeal {
 
 /// Decodes terminal key bytes; the terminal's replies among them are set apart, never typed.
-/// Pure: the caller says when the terminal has been quiet long
-/// enough for a lone Esc to be the Esc key rather than the start of a sequence.
+/// Pure: the caller says when the terminal has been quiet long enough for a lone Esc to be the
+/// Esc key rather than the start of a sequence.
 class TerminalKeyDecoder {
   public:
     /// Takes the next bytes read from the terminal, however the reads split them.

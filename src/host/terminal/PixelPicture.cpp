@@ -83,7 +83,8 @@ std::string PixelPicture::draw(const PicturePlacement& placement, const TextUnde
         return {};
     }
     const bool sixels = protocol_ == GraphicsProtocol::Sixel;
-    if (!drawn_ || placement != drawnAt_ || text.everything) {
+    // Other colours for the same numbers change every cell a patch would leave alone.
+    if (!drawn_ || placement != drawnAt_ || text.everything || palette_ != shownPalette_) {
         return whole(placement);
     }
     const std::size_t cellCount =
@@ -131,6 +132,7 @@ std::string PixelPicture::draw(const PicturePlacement& placement, const TextUnde
 
 std::string PixelPicture::whole(const PicturePlacement& placement) {
     shown_ = scaledInto(placement);
+    shownPalette_ = palette_;
     drawn_ = true;
     changed_ = false;
     drawnAt_ = placement;

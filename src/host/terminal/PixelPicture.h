@@ -89,7 +89,8 @@ class PixelPicture {
     bool changed_ = false;  ///< the picture changed since it was last drawn
     bool drawn_ = false;
     PicturePlacement drawnAt_;
-    std::vector<std::uint8_t> shown_;  ///< what the terminal shows, scaled as at `drawnAt_`
+    std::vector<std::uint8_t> shown_;     ///< what the terminal shows, scaled as at `drawnAt_`
+    std::array<Rgb, 16> shownPalette_{};  ///< the colours of `shown_`
 };
 
 }  // namespace bigdeal

@@ -271,7 +271,6 @@ class TerminalHost : public Host {
         }
     }
 
-    /// Redraws everything after a resize or a resume.
     /// True once SIGINT asked the program to end, as the end of the keys does. SIGTERM and
     /// SIGHUP are no end of a game: they end the program by themselves once the terminal is
     /// given back, so that whoever started it can tell.
@@ -283,6 +282,7 @@ class TerminalHost : public Host {
         return signal != 0;
     }
 
+    /// Redraws everything after a resize or a resume.
     void takeSignals() {
         const SessionSignals signals = session_->takeSignals();
         if (signals.resized || signals.resumed) {

@@ -143,6 +143,31 @@ TEST(PixelPicture, DrawsOnlyWhenThePictureItsPlaceOrTheTextUnderItChanged) {
     EXPECT_EQ(picture.erase(), "");
 }
 
+TEST(PixelPicture, NewColoursForTheSamePixelsAreDrawn) {
+    // A mode switch may bring other colours for the same palette numbers.
+    for (const GraphicsProtocol protocol : {GraphicsProtocol::Kitty, GraphicsProtocol::Sixel}) {
+        TestFrame screen(80, 14);
+        screen.fill(0, 0, 640, 350, 1);
+        PixelPicture picture(protocol);
+        picture.show(screen.frame());
+        const PicturePlacement here = placementOf({80, 25}, {800, 500});
+        picture.draw(here, kCleared);
+        Frame recoloured = screen.frame();
+        recoloured.palette[1] = Rgb{0x55, 0xFF, 0xFF};
+        picture.show(recoloured);
+        const std::string drawn = picture.draw(here, {});
+        EXPECT_NE(drawn, "") << static_cast<int>(protocol);
+        if (protocol == GraphicsProtocol::Kitty) {
+            const auto decoded = lastKittyImage(drawn);
+            ASSERT_TRUE(decoded.has_value());
+            const std::size_t inside = 3 * static_cast<std::size_t>(250 * here.widthPixels + 400);
+            EXPECT_EQ(
+                (Rgb{decoded->rgb[inside], decoded->rgb[inside + 1], decoded->rgb[inside + 2]}),
+                (Rgb{0x55, 0xFF, 0xFF}));
+        }
+    }
+}
+
 TEST(PixelPicture, SixelsFillTheCellsAndNeedNoErasing) {
     TestFrame screen(40, 8);
     screen.fill(0, 0, 320, 200, 1);
