@@ -17,7 +17,9 @@
 #include "console/Font.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/replay/FixedClockHost.h"
+#include "host/replay/RecordFile.h"
 #include "host/replay/RecordingHost.h"
+#include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayHost.h"
 #if BIGDEAL_WITH_TERMINAL
 #include "host/terminal/TerminalHost.h"
@@ -231,10 +233,12 @@ std::optional<ReplayFile> openReplayFiles(const Options& options) {
 std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
                                std::optional<ReplayFile> replay) {
     if (replay && options.host == HostChoice::Headless) {
-        return std::make_unique<ReplayHost>(std::move(host), std::move(*replay));
+        return std::make_unique<ReplayHost>(std::move(host),
+                                            std::make_unique<ReplayFile>(std::move(*replay)));
     }
     if (replay) {
-        return std::make_unique<ReplayHost>(std::move(host), std::move(*replay), &glyphRows);
+        return std::make_unique<ReplayHost>(
+            std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows);
     }
     if (options.recordFile) {
         const ReplayHeader header = RecordingHost::headerFor(*host);
@@ -245,7 +249,8 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
             host->restore();
             fail(2, error);
         }
-        return std::make_unique<RecordingHost>(std::move(host), std::move(*file), header);
+        return std::make_unique<RecordingHost>(
+            std::move(host), std::make_unique<RecordFile>(std::move(*file)), header);
     }
     return host;
 }

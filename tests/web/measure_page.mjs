@@ -45,16 +45,29 @@ function downloadSizes() {
                 `${(gzip / 1024).toFixed(1)} KiB gzipped`);
 }
 
+/// The layout shift that the page's start-up caused (the browser's cumulative score).
+function layoutShift(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        let sum = 0;
+        new PerformanceObserver((list) => {
+            sum += list.getEntries().reduce((total, entry) => total + entry.value, 0);
+        }).observe({type: 'layout-shift', buffered: true});
+        setTimeout(() => resolve(sum), 200);
+    }));
+}
+
 /// The width of the picture on each viewport, against the widest 4:3 picture that fits, at a
-/// line input and once the show's end notice is shown (the show ended by Ctrl+C).
+/// line input and once the show's end notice is shown (the show ended by Ctrl+C), and the
+/// layout shift up to the line input.
 async function viewportTable(browser, url) {
-    console.log('viewport: picture in CSS pixels, share of the widest 4:3 that fits; at the end');
+    console.log('viewport: picture in CSS pixels, share of the widest 4:3 that fits; at the end; layout shift');
     for (const [name, options] of viewports) {
         const session = await openPageIn(browser, options, url);
         await untilReady(session.page);
         await session.press(characterStroke('a'));
         await untilReady(session.page);
         const box = await screenBox(session.page);
+        const shift = await layoutShift(session.page);
         // After the break the show asks for a key before it ends.
         await session.press({key: 'c', code: 'KeyC', keyCode: 67, modifiers: 2});
         while (!(await untilReady(session.page)).ended) {
@@ -66,7 +79,7 @@ async function viewportTable(browser, url) {
         const widest = Math.min(width, (height * 4) / 3);
         const share = (shown) => `${shown.width.toFixed(0)} × ${shown.height.toFixed(0)} ` +
             `(${((100 * shown.width) / widest).toFixed(0)} %)`;
-        console.log(`  ${name}: ${share(box)}; ${share(end)}`);
+        console.log(`  ${name}: ${share(box)}; ${share(end)}; ${shift.toFixed(3)}`);
         await session.close();
     }
 }

@@ -77,6 +77,10 @@ const edits = [
      {inputType: 'deleteContentForward', from: 2, to: 3}, 'Hans'],
     ['deleteContentBackward of the blank before the line', '',
      {inputType: 'deleteContentBackward', from: 0, to: 1}, ''],
+    // The other input types change nothing in a one-line text input without formatting
+    // (formatting, a history step with nothing to undo) and are ignored.
+    ['formatBold is ignored', 'Hans', {inputType: 'formatBold', from: 5, to: 5}, 'Hans'],
+    ['historyUndo with nothing to undo is ignored', 'Hans', {inputType: 'historyUndo', from: 5, to: 5}, 'Hans'],
 ];
 
 test('every edit of an on-screen keyboard gives the show\'s line the text input\'s text', async () => {

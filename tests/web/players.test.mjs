@@ -19,6 +19,8 @@ const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
 
 /// The page's canvas and picture as colour bytes: {screen, picture}, each {width, height, rgba}.
 async function bothCanvases(page) {
+    // The page draws the screen's canvas when the browser paints the next frame.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
     const read = await page.evaluate(() => ['screen', 'picture'].map((id) => {
         const canvas = document.getElementById(id);
         const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;

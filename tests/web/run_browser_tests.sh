@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the browser tests when the page is built and Chromium and playwright-core are there;
+# Runs the browser tests when the page is built and both browsers and the npm packages are there;
 # otherwise says what is missing and reports the test as skipped (status 77).
 cd "$(dirname "$0")" || exit 1
 page=${BIGDEAL_PAGE_DIR:-../../build/web}
@@ -8,8 +8,9 @@ skip() {
     exit 77
 }
 [ -f "$page/bigdeal.wasm" ] || skip "no web page in $page (./setup.sh web builds it)"
-compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name page.js \))
-if [ -n "$compiled" ] || [ ../../src/host/web/index.html -nt "$page/index.html" ]; then
+compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name page.js -o -name replays.js \))
+if [ -n "$compiled" ] || [ ../../src/host/web/index.html -nt "$page/index.html" ] ||
+    [ ../../src/host/web/service-worker.js -nt "$page/service-worker.js" ]; then
     skip "the web page in $page is older than its sources (./setup.sh web rebuilds it)"
 fi
 command -v chromium >/dev/null || skip "no chromium (apt-get install chromium)"

@@ -12,6 +12,7 @@
 
 #include "files/Descriptor.h"
 #include "host/Host.h"
+#include "host/replay/RecordSink.h"
 
 namespace bigdeal {
 
@@ -20,7 +21,7 @@ struct RecordError : HostError {
     explicit RecordError(const std::string& message) : HostError(message, 2) {}
 };
 
-class RecordFile {
+class RecordFile : public RecordSink {
   public:
     /// True when a record can be made at `path`: it names a file that the file system takes,
     /// nothing but a file or a link stands there, no other run records into it, and its folder
@@ -33,12 +34,12 @@ class RecordFile {
     static std::optional<RecordFile> create(const std::filesystem::path& path,
                                             std::string_view firstBytes, std::string& error);
 
-    /// Writes the bytes behind those already written. Throws RecordError when it cannot.
-    void append(std::string_view bytes);
+    /// Throws RecordError when it cannot write.
+    void append(std::string_view bytes) override;
 
     /// Throws RecordError when the file at the name is no longer this record (removed or
     /// replaced while the game ran), so that a record lost is never passed over in silence.
-    void checkInPlace() const;
+    void checkInPlace() const override;
 
   private:
     RecordFile(Descriptor fd, std::filesystem::path path)

@@ -6,13 +6,13 @@ ReplayHeader RecordingHost::headerFor(const Host& host) {
     return {host.clock(), host.isInteractive()};
 }
 
-RecordingHost::RecordingHost(std::unique_ptr<Host> inner, RecordFile file,
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> record,
                              const ReplayHeader& header)
-    : ForwardingHost(std::move(inner)), file_(std::move(file)), time_(header.time) {}
+    : ForwardingHost(std::move(inner)), record_(std::move(record)), time_(header.time) {}
 
 void RecordingHost::present(const Frame& frame) {
     if (frame.wait == WaitKind::End) {
-        file_.checkInPlace();
+        record_->checkInPlace();
     }
     inner().present(frame);
 }
@@ -20,7 +20,7 @@ void RecordingHost::present(const Frame& frame) {
 KeyInput RecordingHost::pollKey() {
     KeyInput key = inner().pollKey();
     if (key.kind == KeyInput::Kind::None) {
-        file_.append(emptyQueueMark());
+        record_->append(emptyQueueMark());
     }
     return taken(std::move(key));
 }
@@ -31,7 +31,7 @@ KeyInput RecordingHost::waitKey() {
 
 KeyInput RecordingHost::taken(KeyInput key) {
     if (key.kind == KeyInput::Kind::Key) {
-        file_.append(encodeKey(key.text));
+        record_->append(encodeKey(key.text));
     }
     return key;
 }

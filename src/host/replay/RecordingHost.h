@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "host/replay/ForwardingHost.h"
-#include "host/replay/RecordFile.h"
+#include "host/replay/RecordSink.h"
 #include "host/replay/ReplayFormat.h"
 
 namespace bigdeal {
@@ -18,8 +18,10 @@ class RecordingHost : public ForwardingHost {
     /// plays at it.
     static ReplayHeader headerFor(const Host& host);
 
-    /// Records into `file`, whose header is `header`; the clock reads the header's time.
-    RecordingHost(std::unique_ptr<Host> inner, RecordFile file, const ReplayHeader& header);
+    /// Records into `record`, which holds the header already; the clock reads the header's
+    /// time.
+    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> record,
+                  const ReplayHeader& header);
 
     /// At the end, throws RecordError when the record is no longer at its name.
     void present(const Frame& frame) override;
@@ -33,7 +35,7 @@ class RecordingHost : public ForwardingHost {
     /// Writes the key down before the console sees it.
     KeyInput taken(KeyInput key);
 
-    RecordFile file_;
+    std::unique_ptr<RecordSink> record_;
     TimeOfDay time_;
 };
 

@@ -39,23 +39,6 @@ bool readHeaderBytes(int fd, std::string& bytes, bool& atEnd) {
     return true;
 }
 
-std::string whyRefused(const HeaderReading& reading) {
-    switch (reading.status) {
-        case HeaderReading::Status::NotAReplay:
-            return "it is not a bigdeal replay";
-        case HeaderReading::Status::UnknownVersion:
-            return "it is a replay of version " + reading.detail +
-                   ", and this bigdeal plays version " + std::to_string(kReplayVersion) + " only";
-        case HeaderReading::Status::CutShort:
-            return "its header is cut short";
-        case HeaderReading::Status::BadLine:
-            return "its header's " + reading.detail;
-        case HeaderReading::Status::Complete:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, std::string& error) {
@@ -69,7 +52,7 @@ std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, st
     }
     const HeaderReading reading = readHeader(start, wholeFile);
     if (reading.status != HeaderReading::Status::Complete) {
-        error = refused + whyRefused(reading);
+        error = refused + refusalReason(reading);
         return std::nullopt;
     }
     ReplayFile replay(std::move(fd), path, reading.header);

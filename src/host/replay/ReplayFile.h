@@ -6,21 +6,20 @@
 #include <string>
 
 #include "files/Descriptor.h"
-#include "host/replay/ReplayFormat.h"
+#include "host/replay/ReplaySource.h"
 
 namespace bigdeal {
 
-class ReplayFile {
+class ReplayFile : public ReplaySource {
   public:
     /// Opens the replay and reads its header; nullopt and a one-line message when it cannot be
     /// read or is no replay this program plays.
     static std::optional<ReplayFile> open(const std::filesystem::path& path, std::string& error);
 
-    const ReplayHeader& header() const { return header_; }
+    const ReplayHeader& header() const override { return header_; }
 
-    /// The next key or mark; End from the end of the file on. Throws KeyReadError when a read
-    /// fails.
-    ReplayEntry next();
+    /// Throws KeyReadError when a read fails.
+    ReplayEntry next() override;
 
   private:
     ReplayFile(Descriptor fd, std::filesystem::path path, const ReplayHeader& header)

@@ -23,7 +23,8 @@ constexpr std::string_view kLineFeedKey{"\0\xfe", 2};
 constexpr std::string_view kNoSuchKey{"\0\xfd", 2};
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 /// True when the bytes could be the start of a first line that was cut off.
@@ -164,6 +165,23 @@ HeaderReading readHeader(std::string_view bytes, bool wholeFile) {
     reading.status = HeaderReading::Status::Complete;
     reading.length = pos;
     return reading;
+}
+
+std::string refusalReason(const HeaderReading& reading) {
+    switch (reading.status) {
+        case HeaderReading::Status::NotAReplay:
+            return "it is not a bigdeal replay";
+        case HeaderReading::Status::UnknownVersion:
+            return "it is a replay of version " + reading.detail +
+                   ", and this bigdeal plays version " + std::to_string(kReplayVersion) + " only";
+        case HeaderReading::Status::CutShort:
+            return "its header is cut short";
+        case HeaderReading::Status::BadLine:
+            return "its header's " + reading.detail;
+        case HeaderReading::Status::Complete:
+            break;
+    }
+    return {};
 }
 
 std::string encodeKey(std::string_view keyText) {

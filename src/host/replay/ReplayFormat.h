@@ -48,6 +48,10 @@ inline constexpr std::size_t kLongestHeader = 256;
 /// Reads the header from the first bytes of a file; `wholeFile` tells that no bytes follow.
 HeaderReading readHeader(std::string_view bytes, bool wholeFile);
 
+/// Why a header that is not Complete is refused, as the end of a sentence: "it is not a
+/// bigdeal replay", "its header is cut short" ...
+std::string refusalReason(const HeaderReading& reading);
+
 /// The bytes that stand for one key text the console took from the host.
 std::string encodeKey(std::string_view keyText);
 

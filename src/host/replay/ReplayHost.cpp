@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
-#include <thread>
 
 #include "console/ScanCodes.h"
 
@@ -33,10 +32,11 @@ bool endsReplay(std::string_view key) {
 
 }  // namespace
 
-ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay)
+ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay)
     : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
 
-ReplayHost::ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay, GlyphRows glyphs)
+ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay,
+                       GlyphRows glyphs)
     : ReplayHost(std::move(inner), std::move(replay)) {
     note_.emplace(glyphs);
 }
@@ -58,7 +58,7 @@ void ReplayHost::present(const Frame& frame) {
 }
 
 KeyInput ReplayHost::pollKey() {
-    ReplayEntry entry = replay_.next();
+    ReplayEntry entry = replay_->next();
     switch (entry.kind) {
         case ReplayEntry::Kind::Key:
             return {KeyInput::Kind::Key, std::move(entry.keyText)};
@@ -72,7 +72,7 @@ KeyInput ReplayHost::pollKey() {
 
 KeyInput ReplayHost::waitKey() {
     for (;;) {
-        ReplayEntry entry = replay_.next();
+        ReplayEntry entry = replay_->next();
         // A mark of an empty queue where the console waits anyway changes nothing.
         if (entry.kind == ReplayEntry::Kind::EmptyQueue) {
             continue;
@@ -98,7 +98,9 @@ bool ReplayHost::showForAMoment() {
         if (key.kind == KeyInput::Kind::Key || now >= deadline) {
             return true;
         }
-        std::this_thread::sleep_for(std::min<Clock::duration>(kLookEvery, deadline - now));
+        // The host's own sleep: a web page must keep taking its events meanwhile.
+        inner().pause(
+            std::min(kLookEvery, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
     }
 }
 

@@ -8,32 +8,32 @@
 #include <optional>
 
 #include "host/replay/ForwardingHost.h"
-#include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayNote.h"
+#include "host/replay/ReplaySource.h"
 
 namespace bigdeal {
 
 class ReplayHost : public ForwardingHost {
   public:
     /// At full speed, the screens unchanged: for scripts and tests.
-    ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay);
+    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay);
     /// For a person who watches it on `inner`, the note drawn with these glyphs.
-    ReplayHost(std::unique_ptr<Host> inner, ReplayFile replay, GlyphRows glyphs);
+    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay, GlyphRows glyphs);
 
     void present(const Frame& frame) override;
     KeyInput pollKey() override;
     KeyInput waitKey() override;
     /// As it was where the game was recorded: a break asks for a key only after a game that a
     /// person played at a console.
-    bool isInteractive() const override { return replay_.header().interactive; }
-    TimeOfDay clock() const override { return replay_.header().time; }
+    bool isInteractive() const override { return replay_->header().interactive; }
+    TimeOfDay clock() const override { return replay_->header().time; }
 
   private:
     /// Leaves the screen as it is for a moment, or until the person watching presses a key;
     /// false when they end the replay.
     bool showForAMoment();
 
-    ReplayFile replay_;
+    std::unique_ptr<ReplaySource> replay_;
     std::optional<NotedFrame> note_;  ///< only while a person watches
     bool waitShown_ = false;          ///< a key or line wait was shown since the last key
     bool viewerLeft_ = false;         ///< the person watching ended the replay

@@ -10,8 +10,9 @@ namespace {
 
 std::uint8_t brightestColour(const std::array<Rgb, 16>& palette) {
     auto brightness = [](const Rgb& colour) { return colour.red + colour.green + colour.blue; };
-    const auto brightest = std::ranges::max_element(
-        palette, [&](const Rgb& a, const Rgb& b) { return brightness(a) < brightness(b); });
+    const auto brightest =
+        std::max_element(palette.begin(), palette.end(),
+                         [&](const Rgb& a, const Rgb& b) { return brightness(a) < brightness(b); });
     return static_cast<std::uint8_t>(brightest - palette.begin());
 }
 

@@ -106,7 +106,7 @@ void WebHost::pause(std::chrono::milliseconds duration) {
     sleepFor(static_cast<int>(duration.count()));
 }
 
-void WebHost::restore() {
+void WebHost::endInput() {
     ended_ = true;
     queue_.clear();
 }

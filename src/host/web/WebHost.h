@@ -30,7 +30,9 @@ class WebHost : public Host {
     bool isInteractive() const override { return true; }
     /// Sleeps without blocking the page, which keeps drawing and taking events meanwhile.
     void pause(std::chrono::milliseconds duration) override;
-    void restore() override;
+    void restore() override { endInput(); }
+    /// From now on the show finds its input over, as at the end of a script.
+    void endInput();
     TimeOfDay clock() const override { return time_ ? *time_ : localTimeOfDay(); }
 
     /// A key press from the page; true when it gave the show a key text, so that the page

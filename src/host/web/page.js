@@ -71,10 +71,22 @@ var bigdealPage = (function () {
         context.drawImage(enlarged, 0, 0, target.width, target.height);
     }
 
+    let redrawAsked = false;
+
+    /// The enlarged picture is drawn once per frame that the browser paints, however many
+    /// pictures the show gave since the last one.
     function redraw() {
-        if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
-            drawSharply(picture, screen);
+        if (redrawAsked) {
+            return;
         }
+        redrawAsked = true;
+        requestAnimationFrame(() => {
+            redrawAsked = false;
+            // Until the show's first picture the canvas stays black.
+            if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
+                drawSharply(picture, screen);
+            }
+        });
     }
 
     /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
@@ -323,8 +335,10 @@ var bigdealPage = (function () {
         }
     }
 
+    /// The first button there is: the one for another show once a show has ended.
     function focusButtons() {
-        (notice.classList.contains('quiet') ? fullscreenButton : again).focus();
+        const offered = !notice.classList.contains('quiet') && !again.hidden;
+        (offered ? again : fullscreenButton).focus();
     }
 
     function onKeyDown(event) {
@@ -520,6 +534,9 @@ var bigdealPage = (function () {
         }
     }
 
+    let replayMemory = 0;  // the replay that plays, in the show's memory
+    let next = null;  // what finished() starts instead of saying that the show is over
+
     function clearNotice() {
         noticeText.textContent = '';
         notice.classList.add('quiet');
@@ -535,7 +552,15 @@ var bigdealPage = (function () {
         pending = [];
         state.idle = false;
         state.ended = true;
-        if (outcome === 2) {
+        _free(replayMemory);
+        replayMemory = 0;
+        if (next) {
+            const start = next;
+            next = null;
+            start();
+        } else if (outcome === 3) {
+            tell('Die Wiederholung lässt sich nicht abspielen.', false);
+        } else if (outcome === 2) {
             tell(`Die Adresse verlangt die Uhrzeit ${JSON.stringify(timeAsked())}, die keine ` +
                  'Tageszeit der Form HH:MM:SS.cc ist (zum Beispiel ?time=20:15:00.00).', false);
         } else if (outcome === 1) {
@@ -546,15 +571,33 @@ var bigdealPage = (function () {
         }
     }
 
-    function play() {
+    /// Starts a show, or the replay in `replay` (bytes) when it is given.
+    function play(replay) {
         clearNotice();
-        Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false});
+        Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
+                              replay: Boolean(replay)});
         readRows = [];
         input.focus();
+        if (replay) {
+            replayMemory = _malloc(Math.max(replay.length, 1));
+            HEAPU8.set(replay, replayMemory);
+        }
         withUtf8(timeAsked(), (pointer, length) => {
-            ccall('bigdeal_play', 'number', ['number', 'number'], [pointer, length], {async: true})
+            ccall('bigdeal_play', 'number', ['number', 'number', 'number', 'number'],
+                  [pointer, length, replayMemory, replay ? replay.length : 0], {async: true})
                 .then(finished);
         });
+    }
+
+    /// Ends the show that plays, if one does, then calls `start`.
+    function stopThen(start) {
+        if (!host) {
+            start();
+            return;
+        }
+        next = start;
+        _bigdeal_stop(host);
+        wakeShow();
     }
 
     /// The keys typed while the show loaded, then what an on-screen keyboard typed meanwhile.
@@ -581,14 +624,14 @@ var bigdealPage = (function () {
         }
         fullscreenButton.addEventListener('click', toggleFullscreen);
         screenshotButton.addEventListener('click', saveScreenshot);
-        again.addEventListener('click', play);
+        again.addEventListener('click', () => play());
     }
 
     listen();
     watchCanvasSize();
     takeEarlyKeys();
 
-    Module.onRuntimeInitialized = play;
+    Module.onRuntimeInitialized = () => play();
     Module.onAbort = (reason) => {
         host = 0;
         tell(`Die Show konnte nicht weiterlaufen (${reason}).`, false);
@@ -597,6 +640,9 @@ var bigdealPage = (function () {
     return {
         showPicture,
         bell,
+        play,
+        stopThen,
+        tell,
         hostStarted(pointer) {
             host = pointer;
             if (host) {

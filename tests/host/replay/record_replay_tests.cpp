@@ -12,7 +12,9 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "console/ProgramEnd.h"
+#include "host/replay/RecordFile.h"
 #include "host/replay/RecordingHost.h"
+#include "host/replay/ReplayFile.h"
 #include "host/replay/ReplayHost.h"
 #include "support/Keys.h"
 #include "support/ScreenText.h"
@@ -119,7 +121,8 @@ class RecordAndReplay : public ::testing::Test {
         std::string error;
         auto file = RecordFile::create(path, formatHeader(header), error);
         EXPECT_TRUE(file) << error;
-        recorder = std::make_unique<RecordingHost>(std::move(player), std::move(*file), header);
+        recorder = std::make_unique<RecordingHost>(
+            std::move(player), std::make_unique<RecordFile>(std::move(*file)), header);
         Console console{*recorder};
         return typeName(console);
     }
@@ -131,7 +134,8 @@ class RecordAndReplay : public ::testing::Test {
         EXPECT_TRUE(file) << error;
         auto shown = std::make_unique<ScriptedHost>();
         replayed = shown.get();
-        replayer = std::make_unique<ReplayHost>(std::move(shown), std::move(*file));
+        replayer = std::make_unique<ReplayHost>(std::move(shown),
+                                                std::make_unique<ReplayFile>(std::move(*file)));
         Console console{*replayer};
         return typeName(console);
     }
@@ -211,8 +215,8 @@ class WatchedReplay : public RecordAndReplay {
         EXPECT_TRUE(file) << error;
         auto viewer = std::make_unique<ScriptedHost>(std::move(viewerKeys), true);
         Watched watched{viewer.get(), nullptr};
-        watched.host =
-            std::make_unique<ReplayHost>(std::move(viewer), std::move(*file), &glyphRows);
+        watched.host = std::make_unique<ReplayHost>(
+            std::move(viewer), std::make_unique<ReplayFile>(std::move(*file)), &glyphRows);
         return watched;
     }
 };

@@ -15,7 +15,11 @@ function chromiumOnPath() {
 }
 
 /// A desktop browser window's page, for the contexts that emulate nothing else.
-const desktop = {viewport: {width: 1280, height: 1024}, acceptDownloads: true};
+export const desktop = {viewport: {width: 1280, height: 1024}, acceptDownloads: true};
+
+/// Pages come from the network each time, as on a first visit, unless a context asks for the
+/// service worker, which would serve them from its cache after that.
+const firstVisits = {serviceWorkers: 'block'};
 
 /// Resolves to {browser, context, newContext(options), close}: `context` is a desktop one,
 /// `newContext` makes others (phones, other sizes) from Playwright's options.
@@ -26,11 +30,11 @@ export async function openBrowser() {
         args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync'],
     });
-    const context = await browser.newContext(desktop);
+    const context = await browser.newContext({...desktop, ...firstVisits});
     return {
         browser,
         context,
-        newContext: (options) => browser.newContext({acceptDownloads: true, ...options}),
+        newContext: (options) => browser.newContext({acceptDownloads: true, ...firstVisits, ...options}),
         close: () => browser.close(),
     };
 }

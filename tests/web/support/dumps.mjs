@@ -51,9 +51,18 @@ function readScreen(folder, stem) {
 
 /// Every screen the native program waits on for these keys at this time, in order.
 export function nativeScreens(keys, time) {
+    return dumpedScreens(['--time', time], keys);
+}
+
+/// Every screen the native program waits on when it plays this replay file, in order.
+export function nativeReplayScreens(replayFile) {
+    return dumpedScreens(['--replay', replayFile], Buffer.alloc(0));
+}
+
+function dumpedScreens(options, keys) {
     const folder = mkdtempSync(join(tmpdir(), 'bigdeal-dumps-'));
     try {
-        const run = spawnSync(nativeProgram(), ['--headless', '--time', time, '--dump', folder],
+        const run = spawnSync(nativeProgram(), ['--headless', ...options, '--dump', folder],
                               {input: keys, encoding: 'buffer', timeout: 60000});
         if (run.status !== 0) {
             throw new Error(`native bigdeal exited with ${run.status}: ${run.stderr}`);

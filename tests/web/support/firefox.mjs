@@ -19,6 +19,8 @@ export async function openFirefox() {
         headless: true,
         userDataDir: profile,
         defaultViewport: {width: 1280, height: 1024},
+        // Every visit from the network, as the tests hold and count what it fetches.
+        extraPrefsFirefox: {'dom.serviceWorkers.enabled': false},
     });
     return {
         browser,

@@ -1,6 +1,6 @@
 // A static file server for the built page on 127.0.0.1, on a free port.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
 
 const types = {
@@ -8,12 +8,15 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.svg': 'image/svg+xml',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
-/// Serves `folder`; resolves to {url, close, hold(name)}. `hold('bigdeal.wasm')` keeps the
-/// answers for that file back until the function it returns is called, as a slow network
-/// would.
+/// Serves `folder`; resolves to {url, served, close, hold(name)}: `served` lists each file sent
+/// whole as {path, bytes}; `hold('bigdeal.wasm')` keeps the answers for that file back until the
+/// function it returns is called, as a slow network would.
 export async function serveFolder(folder) {
+    const served = [];
     const held = new Map();
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -24,9 +27,18 @@ export async function serveFolder(folder) {
         }
         await held.get(path.slice(1))?.promise;
         try {
+            // A revalidation is answered as static servers do, from the file's time; and every
+            // visit asks again, so that no file comes from the browser's cache unasked.
+            const modified = (await stat(file)).mtime.toUTCString();
+            if (request.headers['if-modified-since'] === modified) {
+                response.writeHead(304).end();
+                return;
+            }
             const body = await readFile(file);
-            response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream'});
+            response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                                     'Last-Modified': modified, 'Cache-Control': 'no-cache'});
             response.end(body);
+            served.push({path, bytes: body.length});
         } catch {
             response.writeHead(404).end();
         }
@@ -35,6 +47,7 @@ export async function serveFolder(folder) {
     const {port} = server.address();
     return {
         url: `http://127.0.0.1:${port}/`,
+        served,
         hold: (name) => {
             let release;
             const promise = new Promise((resolve) => {

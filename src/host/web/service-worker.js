@@ -1,0 +1,80 @@
+// The page offline: on the first visit over the network this worker keeps every file of one
+// build of the page in a cache of that build, and serves the page from it from then on. A new
+// build comes with a new worker (this file changes with every file it lists), which the
+// browser finds on a visit with the network back: it fetches the new files together, in a
+// cache of their own, while the page plays on with the old ones, and takes over at the next
+// visit, before any file of the page is read, so that a page never mixes two builds.
+'use strict';
+
+const build = '@BUILD@';
+const files = @FILES@;
+const prefix = `bigdeal ${self.registration.scope} `;
+const cacheName = prefix + build;
+const page = new URL('index.html', self.registration.scope).href;
+
+
+self.addEventListener('install', (event) => {
+    // Revalidated, so that no file of an older build comes from the browser's own cache.
+    const requests = files.map((file) => new Request(file, {cache: 'no-cache'}));
+    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(requests)).catch(
+        async (error) => {
+            // Half a build is never served.
+            await caches.delete(cacheName);
+            throw error;
+        }));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(caches.keys().then((names) => Promise.all(names
+        .filter((name) => name.startsWith(prefix) && name !== cacheName)
+        .map((name) => caches.delete(name)))));
+});
+
+self.addEventListener('message', (event) => {
+    if (event.data === 'take over') {
+        self.skipWaiting();
+    }
+});
+
+/// Set once a newer build has been told to take over: from then on this worker serves its
+/// files too, until it has.
+let handedOver = false;
+
+/// The cache that this worker serves from: its own build's, or the newer build's that it has
+/// handed over to, the one made last.
+async function servedCache() {
+    if (!handedOver) {
+        return caches.open(cacheName);
+    }
+    const names = (await caches.keys()).filter((name) => name.startsWith(prefix));
+    return caches.open(names[names.length - 1]);
+}
+
+async function servePage(request) {
+    // A newer build that is wholly fetched takes over now, before the page reads a file. It
+    // becomes active only once this answer is given, so the answer comes from its cache here.
+    const newer = self.registration.waiting;
+    if (newer && !handedOver) {
+        handedOver = true;
+        newer.postMessage('take over');
+    }
+    return (await (await servedCache()).match(page)) || fetch(request);
+}
+
+async function serveFile(request) {
+    return (await (await servedCache()).match(request)) || fetch(request);
+}
+
+self.addEventListener('fetch', (event) => {
+    const request = event.request;
+    const url = new URL(request.url);
+    if (request.method !== 'GET' || url.origin !== self.location.origin) {
+        return;
+    }
+    const bare = url.origin + url.pathname;
+    if (request.mode === 'navigate' && (bare === page || bare === self.registration.scope)) {
+        event.respondWith(servePage(request));
+    } else if (request.mode !== 'navigate') {
+        event.respondWith(serveFile(request));
+    }
+});

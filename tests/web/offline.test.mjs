@@ -1,0 +1,151 @@
+// The page installed and offline: its manifest and icons, a visit over the network that keeps
+// the page for playing offline, and a rebuilt page that replaces it whole once the network is
+// back.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
+import {readFileSync, utimesSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {test} from 'node:test';
+import {goldenGames, nativeScreens, repository} from './support/dumps.mjs';
+import {desktop} from './support/browser.mjs';
+import {browserFixture} from './support/fixture.mjs';
+import {strokesOf} from './support/keys.mjs';
+import {servedCopyOfPage} from './support/page_copy.mjs';
+import {openPage, playComparing, untilReady} from './support/session.mjs';
+
+const fixture = browserFixture();
+const game = goldenGames().find((candidate) => candidate.name === 'cash-unchosen');
+const cachedFiles = ['index.html', 'bigdeal.js', 'bigdeal.wasm', 'bigdeal.webmanifest', 'bigdeal.svg',
+                     'bigdeal-192.png', 'bigdeal-512.png'];
+
+test('the manifest names the page and its icons, which are the window\'s icon', async () => {
+    const session = await openPage(fixture.browser.context, fixture.server.url);
+    const {page} = session;
+    try {
+        const address = await page.locator('link[rel=manifest]').getAttribute('href');
+        const manifest = await (await page.request.get(new URL(address, fixture.server.url).href)).json();
+        assert.equal(manifest.name, 'Big Deal');
+        assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+        assert.equal(manifest.background_color, '#000000');
+        assert.equal(manifest.theme_color, '#000000');
+        assert.equal(new URL(manifest.start_url, fixture.server.url).href, fixture.server.url);
+        const sizes = Object.fromEntries(manifest.icons.map((icon) => [icon.sizes, icon.src]));
+        assert.equal(sizes.any, 'bigdeal.svg');
+        for (const size of [192, 512]) {
+            // Drawn by the window's icon code: blue, yellow and red doors on black, read back
+            // at the centres of the layout's shapes.
+            const colours = await page.evaluate(async ([source, size]) => {
+                const image = new Image();
+                image.src = source;
+                await image.decode();
+                const canvas = new OffscreenCanvas(image.width, image.height);
+                const context = canvas.getContext('2d');
+                context.drawImage(image, 0, 0);
+                const at = (x, y) => [...context.getImageData(x * size / 64, y * size / 64, 1, 1).data];
+                return {width: image.width, height: image.height,
+                        shapes: [at(2, 2), at(12, 30), at(36, 30), at(28, 30), at(52, 30), at(30, 56)]};
+            }, [sizes[`${size}x${size}`], size]);
+            assert.deepEqual([colours.width, colours.height], [size, size]);
+            assert.deepEqual(colours.shapes, [[0, 0, 0, 255], [85, 85, 255, 255], [255, 255, 85, 255],
+                                              [170, 85, 0, 255], [255, 85, 85, 255], [85, 255, 85, 255]]);
+        }
+    } finally {
+        await page.close();
+    }
+});
+
+/// The files in the page's caches: {cache names, file → sha256 of its bytes}.
+function cachedContents(page) {
+    return page.evaluate(async (files) => {
+        const names = await caches.keys();
+        const hashes = {};
+        for (const file of files) {
+            const response = await caches.match(new URL(file, location.href).href);
+            const bytes = response ? await response.arrayBuffer() : new ArrayBuffer(0);
+            hashes[file] = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+                .map((byte) => byte.toString(16).padStart(2, '0')).join('');
+        }
+        return {names, hashes};
+    }, cachedFiles);
+}
+
+function servedContents(folder) {
+    return Object.fromEntries(cachedFiles.map((file) => [
+        file, createHash('sha256').update(readFileSync(join(folder, file))).digest('hex')]));
+}
+
+/// What a new build of the page changes: the page and the show, and so the service worker.
+function rebuild(folder) {
+    const index = join(folder, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Big Deal</title>',
+                                                             '<title>Big Deal, rebuilt</title>'));
+    const script = join(folder, 'bigdeal.js');
+    writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rebuilt = true;\n`);
+    const web = join(repository, 'src/host/web');
+    execFileSync('python3', [join(web, 'write_service_worker.py'), join(web, 'service-worker.js'),
+                             join(folder, 'service-worker.js'), folder, ...cachedFiles]);
+    // Newer by more than the second that a revalidation's time tells apart.
+    const later = Date.now() / 1000 + 60;
+    for (const file of [index, script, join(folder, 'service-worker.js')]) {
+        utimesSync(file, later, later);
+    }
+}
+
+test('visited once, the page plays offline; a rebuilt page, fetched with the network back, replaces it whole at the next visit', async () => {
+    const screens = nativeScreens(game.keys, game.time);
+    const copy = await servedCopyOfPage();
+    const context = await fixture.browser.newContext({...desktop, serviceWorkers: 'allow'});
+    const session = await openPage(context, `${copy.url}?time=${game.time}`);
+    const {page} = session;
+    try {
+        await untilReady(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        assert.deepEqual((await cachedContents(page)).hashes, servedContents(copy.folder));
+
+        await context.setOffline(true);
+        await page.reload();
+        const keys = strokesOf(game.keys).slice(0, 8);
+        const {compared} = await playComparing(session, keys, screens, 'offline');
+        assert.ok(compared >= 3, `${compared} screens compared`);
+
+        rebuild(copy.folder);
+        await page.reload();
+        await untilReady(page);
+        assert.equal(await page.title(), 'Big Deal', 'offline, the cached build plays on');
+
+        // With the network back the browser finds the new build and fetches it whole while
+        // the old one plays on; the next visit is the new build.
+        await context.setOffline(false);
+        await page.reload();
+        await untilReady(page);
+        assert.equal(await page.title(), 'Big Deal');
+        await page.evaluate(() => new Promise((resolve) => {
+            navigator.serviceWorker.getRegistration().then((registration) => {
+                const installed = () => registration.waiting && resolve();
+                registration.addEventListener('updatefound', () => {
+                    registration.installing.addEventListener('statechange', installed);
+                });
+                installed();
+            });
+        }));
+        await page.reload();
+        await untilReady(page);
+        assert.equal(await page.title(), 'Big Deal, rebuilt');
+        assert.equal(await page.evaluate(() => window.rebuilt), true, 'the rebuilt show runs');
+        // Once the new build has taken over, the old one's files are gone.
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => {
+            const worker = registration.active;
+            return worker.state === 'activated' || new Promise((resolve) => {
+                worker.addEventListener('statechange', () => worker.state === 'activated' && resolve());
+            });
+        }));
+        const cached = await cachedContents(page);
+        assert.equal(cached.names.length, 1, `one build in the caches: ${cached.names}`);
+        assert.deepEqual(cached.hashes, servedContents(copy.folder));
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await context.close();
+        await copy.close();
+    }
+});

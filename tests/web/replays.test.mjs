@@ -1,0 +1,166 @@
+// Replays in the page: a replay recorded by the native program watched through ?replay= to its
+// last screen, a game played in the page saved and played by the native program, files that
+// are no replays, and replays opened from the file picker and dropped onto the picture.
+import assert from 'node:assert/strict';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {test} from 'node:test';
+import {gamesFolder, goldenGames, nativeReplayScreens, nativeScreens} from './support/dumps.mjs';
+import {browserFixture} from './support/fixture.mjs';
+import {characterStroke, press, strokesOf} from './support/keys.mjs';
+import {servedCopyOfPage} from './support/page_copy.mjs';
+import {canvasPicture, openPage, pageState, playComparing, screenIndices, untilReady} from './support/session.mjs';
+
+const fixture = browserFixture();
+const windowReplay = join(gamesFolder, 'recorded-in-a-window', 'replay');
+/// The cells of the bottom row that the note at the end of a watched replay covers.
+const endNoteCells = 'ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN'.length + 2;
+
+/// Opens the page with the browser's clock under the test's hand, so that the moments for which
+/// a watched replay shows each wait pass at once.
+async function openWithClock(url) {
+    const page = await fixture.browser.context.newPage();
+    await page.clock.install();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const cdp = await fixture.browser.context.newCDPSession(page);
+    await page.goto(url);
+    return {page, cdp, errors};
+}
+
+/// Lets the replay that the page plays run on until its last screen waits for a key, or it
+/// ends; the page's state then.
+async function watchToTheEnd(page) {
+    for (let step = 0; step < 1000; ++step) {
+        const state = await pageState(page);
+        if (state.ended || state.idle && state.lastWait === 'end') {
+            return state;
+        }
+        await page.clock.runFor(100);
+    }
+    throw new Error('the replay did not reach its end');
+}
+
+/// Asserts that the canvas shows the native screen pixel for pixel, but for the note's cells at
+/// the right end of the bottom row, which must show something else.
+function assertShowsWithTheEndNote(actual, screen) {
+    const {width, height, palette} = screen.picture;
+    assert.equal(`${actual.width}x${actual.height}`, `${width}x${height}`);
+    const expected = screenIndices(screen);
+    const noteTop = height - height / 25;
+    const noteLeft = width - 8 * endNoteCells;
+    let differing = 0;
+    let noteDiffers = false;
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            const at = y * width + x;
+            const same = palette[expected[at]].every((value, channel) => actual.rgba[4 * at + channel] === value);
+            if (y >= noteTop && x >= noteLeft) {
+                noteDiffers ||= !same;
+            } else if (!same) {
+                differing += 1;
+            }
+        }
+    }
+    assert.equal(differing, 0, `${differing} pixels differ from the native last screen\n${screen.rows.join('\n')}`);
+    assert.ok(noteDiffers, 'the end of the replay is marked');
+}
+
+test('a replay recorded by the native program, opened with ?replay=, reaches its last screen', async () => {
+    const last = nativeReplayScreens(windowReplay).at(-1);
+    const copy = await servedCopyOfPage();
+    copyFileSync(windowReplay, join(copy.folder, 'game.replay'));
+    const session = await openWithClock(`${copy.url}?replay=game.replay`);
+    try {
+        const state = await watchToTheEnd(session.page);
+        assert.ok(state.replay && state.idle && !state.ended, 'the last screen waits for a key');
+        assertShowsWithTheEndNote(await canvasPicture(session.page), last);
+        await press(session.cdp, characterStroke('a'));
+        assert.ok((await untilReady(session.page)).ended, 'a key ends the replay');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await session.page.close();
+        await copy.close();
+    }
+});
+
+test('a game saved from the page plays in the native program with exactly the page\'s screens', async () => {
+    const game = goldenGames().find((candidate) => candidate.name === 'cash-unchosen');
+    const screens = nativeScreens(game.keys, game.time);
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
+    const {page} = session;
+    const folder = mkdtempSync(join(tmpdir(), 'bigdeal-saved-'));
+    try {
+        const {compared} = await playComparing(session, strokesOf(game.keys), screens, 'the page');
+        assert.equal(compared, screens.length);
+        const [download] = await Promise.all([page.waitForEvent('download'),
+                                              page.locator('#save-replay').click()]);
+        assert.equal(download.suggestedFilename(), 'bigdeal-0001.replay');
+        const saved = join(folder, 'saved.replay');
+        await download.saveAs(saved);
+        assert.match(readFileSync(saved, 'latin1'), new RegExp(`^bigdeal replay 1\ntime ${game.time}\ninteractive yes\nkeys\n`));
+        const replayed = nativeReplayScreens(saved);
+        assert.equal(replayed.length, screens.length, 'as many screens as the page showed');
+        replayed.forEach((screen, index) => {
+            assert.deepEqual(screen.rows, screens[index].rows, `screen ${index + 1}`);
+            assert.deepEqual(screen.picture, screens[index].picture, `screen ${index + 1}`);
+        });
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+        rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('what is no replay gets one sentence, the show does not start and nothing is sent', async () => {
+    const copy = await servedCopyOfPage();
+    writeFileSync(join(copy.folder, 'cut.replay'), 'bigdeal replay 1\ntime 20:15:00.00\n');
+    writeFileSync(join(copy.folder, 'new.replay'), 'bigdeal replay 2\ntime 20:15:00.00\n');
+    const cases = [
+        ['bigdeal.svg', /^bigdeal\.svg lässt sich nicht abspielen: sie ist keine Wiederholung von Big Deal\.$/],
+        ['cut.replay', /^cut\.replay lässt sich nicht abspielen: ihr Kopf bricht vorzeitig ab\.$/],
+        ['new.replay', /^new\.replay lässt sich nicht abspielen: sie ist eine Wiederholung der Version 2, und diese Seite spielt nur Version 1\.$/],
+        ['missing.replay', /^Die Wiederholung missing\.replay ließ sich nicht laden \(404[^)]*\)\.$/],
+        ['http://example.invalid/game.replay', /^Die Wiederholung http:\/\/example\.invalid\/game\.replay liegt nicht auf der Website dieser Seite/],
+    ];
+    try {
+        for (const [address, sentence] of cases) {
+            const requests = [];
+            const page = await fixture.browser.context.newPage();
+            page.on('request', (request) => requests.push(request.url()));
+            await page.goto(`${copy.url}?replay=${encodeURIComponent(address)}`);
+            const state = await untilReady(page);
+            assert.ok(state.ended, address);
+            assert.equal(state.frames, 0, `${address}: no show started`);
+            assert.match(await page.locator('#notice-text').textContent(), sentence);
+            assert.ok(requests.every((url) => url.startsWith(copy.url)), `${address}: ${requests}`);
+            await page.close();
+        }
+    } finally {
+        await copy.close();
+    }
+});
+
+test('a replay from the file picker takes the place of the show; a dropped file that is none does not', async () => {
+    const session = await openWithClock(fixture.server.url);
+    const {page} = session;
+    try {
+        assert.equal((await untilReady(page)).replay, false);
+        await page.locator('#replay-file').setInputFiles(windowReplay);
+        await page.waitForFunction(() => window.bigdeal.replay && window.bigdeal.frames > 0);
+        await page.evaluate(() => {
+            const dropped = new DataTransfer();
+            dropped.items.add(new File(['not a replay\n'], 'notes.txt'));
+            document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, bubbles: true}));
+        });
+        await page.waitForFunction(() => document.getElementById('notice-text').textContent !== '');
+        assert.equal(await page.locator('#notice-text').textContent(),
+                     'notes.txt lässt sich nicht abspielen: sie ist keine Wiederholung von Big Deal.');
+        const state = await watchToTheEnd(page);
+        assert.ok(state.replay && !state.ended, 'the replay played on to its end');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+    }
+});
