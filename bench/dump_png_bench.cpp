@@ -1,11 +1,12 @@
 // The PNG encoding of the dumps: every screen of a recorded game as the headless host dumps it,
-// encoded with each candidate compression and with libpng's simplified writer at its fast
-// setting, the encoding the dumps had before. Counters: the bytes of all the game's files.
+// encoded by the dumps' own encoder, by libpng with zlib at each level and filter choice, and
+// by libpng's simplified writer at its fast setting. Counters: the bytes of all the game's
+// files.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
+#include <csetjmp>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -68,44 +69,82 @@ const std::vector<Screen>& gameScreens() {
     return screens;
 }
 
-void encodeGame(benchmark::State& state, PngCompression compression) {
+/// The dumps' own encoder.
+void dumpEncoderOfGame(benchmark::State& state) {
     const std::vector<Screen>& screens = gameScreens();
     std::string png;
-    std::string error;
     double bytes = 0;
     for (auto _ : state) {
         bytes = 0;
         for (const Screen& screen : screens) {
-            if (!encodePalettePng(screen.width, screen.height, screen.pixels, screen.palette,
-                                  compression, png, error)) {
-                throw std::runtime_error(error);
-            }
+            encodePalettePng(screen.width, screen.height, screen.pixels, screen.palette, png);
             bytes += static_cast<double>(png.size());
         }
     }
     state.counters["bytes"] = bytes;
     state.counters["screens"] = static_cast<double>(screens.size());
 }
+BENCHMARK(dumpEncoderOfGame)->Unit(benchmark::kMillisecond);
 
-/// The dumps' own choice.
-void screenCompressionOfGame(benchmark::State& state) {
-    encodeGame(state, screenCompression);
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
 }
-BENCHMARK(screenCompressionOfGame)->Unit(benchmark::kMillisecond);
 
-/// The candidates: each filter choice that libpng offers, zlib's levels and strategies at its
-/// default memory; then the fast ones with smaller windows and tables.
-void candidateOfGame(benchmark::State& state) {
-    constexpr std::array<int, 4> filters = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP,
-                                            PNG_ALL_FILTERS};
-    encodeGame(state, {filters[static_cast<std::size_t>(state.range(0))],
-                       static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
-                       static_cast<int>(state.range(3)), static_cast<int>(state.range(4))});
+/// One screen through libpng at four bits a pixel, packed by libpng; false when it fails.
+bool encodeWithLibpng(const Screen& screen, int filters, int level, std::string& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool encoded = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        out.clear();
+        png_set_write_fn(png, &out, &appendToString, nullptr);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+        png_set_compression_level(png, level);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(screen.width),
+                     static_cast<png_uint_32>(screen.height), 4, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        std::array<png_color, 16> palette{};
+        for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+            palette[colour] = {screen.palette[3 * colour], screen.palette[3 * colour + 1],
+                               screen.palette[3 * colour + 2]};
+        }
+        png_set_PLTE(png, info, palette.data(), 16);
+        png_write_info(png, info);
+        png_set_packing(png);
+        for (int y = 0; y < screen.height; ++y) {
+            // libpng reads the rows only.
+            png_write_row(png, const_cast<png_bytep>(screen.pixels.data() +
+                                                     static_cast<std::size_t>(y * screen.width)));
+        }
+        png_write_end(png, info);
+        encoded = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return encoded;
 }
-BENCHMARK(candidateOfGame)
-    ->ArgNames({"filter", "level", "strategy", "window", "memory"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 3, 6, 9}, {Z_DEFAULT_STRATEGY, Z_RLE}, {15}, {8}})
-    ->ArgsProduct({{0, 2}, {1, 3}, {Z_DEFAULT_STRATEGY, Z_RLE}, {10, 13, 15}, {4, 8}})
+
+/// libpng and zlib: no filter, every filter, at zlib's levels 1, 3 and 6; level 3 unfiltered
+/// was the dumps' encoding before their own.
+void libpngOfGame(benchmark::State& state) {
+    const std::vector<Screen>& screens = gameScreens();
+    const int filters = state.range(0) == 0 ? PNG_FILTER_NONE : PNG_ALL_FILTERS;
+    std::string png;
+    double bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const Screen& screen : screens) {
+            if (!encodeWithLibpng(screen, filters, static_cast<int>(state.range(1)), png)) {
+                throw std::runtime_error("libpng failed");
+            }
+            bytes += static_cast<double>(png.size());
+        }
+    }
+    state.counters["bytes"] = bytes;
+}
+BENCHMARK(libpngOfGame)
+    ->ArgNames({"allFilters", "level"})
+    ->ArgsProduct({{0, 1}, {1, 3, 6}})
     ->Unit(benchmark::kMillisecond);
 
 /// The encoding before: libpng's simplified writer at its fast setting, 8 bits a pixel.

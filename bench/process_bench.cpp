@@ -117,19 +117,23 @@ void headlessGameAgainstEmptyProgram(benchmark::State& state) {
 BENCHMARK(headlessGameAgainstEmptyProgram)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The same game dumping every screen into a fresh folder, against the game without dumps.
+/// The folders are removed only after the last run: ext4 gives a new file none of the inodes
+/// freed in the last seconds and looks through each of them to skip it, so removing one run's
+/// files before the next would charge the next run for the benchmark's own removals.
 void dumpedGameAgainstPlainGame(benchmark::State& state) {
     const std::string keys = std::string(gameFolder) + "/keys";
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("bigdeal-bench-dumps-" + std::to_string(::getpid()));
-    std::vector<std::string> dumped = headlessGame();
-    dumped.insert(dumped.end(), {"--dump", folder.string()});
+    const std::filesystem::path folders = std::filesystem::temp_directory_path() /
+                                          ("bigdeal-bench-dumps-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folders);
+    int run = 0;
     pairedRuns(
         state, [&] { return runProcess(headlessGame(), keys); },
         [&] {
-            std::filesystem::remove_all(folder);
+            std::vector<std::string> dumped = headlessGame();
+            dumped.insert(dumped.end(), {"--dump", (folders / std::to_string(++run)).string()});
             return runProcess(dumped, keys);
         });
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folders);
 }
 BENCHMARK(dumpedGameAgainstPlainGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,42 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
         ::renameat(folder.fd.get(), temporary.c_str(), folder.fd.get(), name.c_str()) != 0) {
         error = failure(shown, !written ? writeErrno : !closed ? closeErrno : errno);
         ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
+        return false;
+    }
+    return true;
+}
+
+bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
+                            std::string_view bytes, std::string& error) {
+    Descriptor fd(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        return writeFileAtomically(folder, name, bytes, error);
+    }
+    const std::filesystem::path shown = folder.path / name;
+    if (!fd || !writeAll(fd.get(), bytes)) {
+        error = failure(shown, errno);
+        return false;
+    }
+    // Naming the descriptor itself (AT_EMPTY_PATH) takes a privilege; its link in /proc
+    // does not.
+    char self[48];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
+    if (::linkat(AT_FDCWD, self, folder.fd.get(), name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int linkErrno = errno;
+        struct stat held {};
+        // Not found: the folder removed, or no /proc.
+        if (linkErrno == ENOENT && ::fstat(folder.fd.get(), &held) == 0 && held.st_nlink > 0 &&
+            ::access("/proc/self/fd", F_OK) != 0) {
+            return writeFileAtomically(folder, name, bytes, error);
+        }
+        error = failure(shown, linkErrno);
+        return false;
+    }
+    // The file systems that make unnamed files are local ones, whose close reports nothing
+    // of the writes; should one report a failure, the name goes again at once.
+    if (!fd.close()) {
+        error = failure(shown, errno);
+        ::unlinkat(folder.fd.get(), name.c_str(), 0);
         return false;
     }
     return true;

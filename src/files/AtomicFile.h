@@ -18,7 +18,15 @@ namespace bigdeal {
 bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
                          std::string& error);
 
-/// The same for the file at `path`.
+/// Writes the bytes to the file `name` in the folder that is not there yet: made unnamed
+/// (O_TMPFILE) and given its name only once complete, which makes one entry in the folder
+/// where a temporary and its rename make two. A file made at `name` meanwhile is not replaced:
+/// false with "File exists". Where the file system makes no unnamed files, or /proc is not
+/// there to name one by, as writeFileAtomically.
+bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
+                            std::string_view bytes, std::string& error);
+
+/// The same as writeFileAtomically for the file at `path`.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 

@@ -1,31 +1,63 @@
 #include "files/PalettePng.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <array>
 #include <bit>
-#include <csetjmp>
 #include <cstring>
 #include <vector>
 
-namespace bigdeal {
+#include "files/RowDeflate.h"
 
-const PngCompression screenCompression{PNG_FILTER_NONE, 3, Z_DEFAULT_STRATEGY, 13, 4};
+namespace bigdeal {
 
 namespace {
 
-void appendToString(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), length);
+constexpr std::array<std::uint32_t, 256> crcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+        std::uint32_t value = byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            value = (value & 1U) != 0 ? 0xEDB88320U ^ (value >> 1) : value >> 1;
+        }
+        table[byte] = value;
+    }
+    return table;
+}();
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc = crcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFU;
 }
 
-void flushNothing(png_structp) {}
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+/// Starts a chunk of the given type; its length is filled in by `endChunk`.
+std::size_t beginChunk(std::string& out, const char* type) {
+    const std::size_t start = out.size();
+    appendBigEndian(out, 0);
+    out.append(type, 4);
+    return start;
+}
+
+void endChunk(std::string& out, std::size_t start) {
+    const auto length = static_cast<std::uint32_t>(out.size() - start - 8);
+    for (int byte = 0; byte < 4; ++byte) {
+        out[start + static_cast<std::size_t>(byte)] =
+            static_cast<char>((length >> (24 - 8 * byte)) & 0xFF);
+    }
+    appendBigEndian(out, crc32(std::string_view(out).substr(start + 4)));
+}
 
 /// Eight colour numbers below 16 packed into four bytes, two to a byte, the first in the high
 /// half: in each 16-bit lane of the word the pair is packed into the low byte, then the four
 /// low bytes are gathered.
-void packEight(const std::uint8_t* in, png_byte* out) {
+void packEight(const std::uint8_t* in, unsigned char* out) {
     static_assert(std::endian::native == std::endian::little);
     std::uint64_t word = 0;
     std::memcpy(&word, in, sizeof word);
@@ -37,9 +69,9 @@ void packEight(const std::uint8_t* in, png_byte* out) {
 }
 
 /// A row as the file stores it, into `stored`: a colour number a byte, or two to a byte for a
-/// palette of up to 16 colours, which halves what zlib has to read. libpng's own packing goes
-/// bit by bit and took longer than the compression.
-void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte, png_byte* stored) {
+/// palette of up to 16 colours, which halves what the compression has to read.
+void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte,
+              unsigned char* stored) {
     if (!twoPerByte) {
         std::memcpy(stored, numbers, columns);
         return;
@@ -53,70 +85,48 @@ void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte,
     }
     for (; column < columns; ++column) {
         const unsigned shift = column % 2 == 0 ? 4 : 0;
-        stored[column / 2] |= static_cast<png_byte>((numbers[column] & 15) << shift);
+        stored[column / 2] |= static_cast<unsigned char>((numbers[column] & 15) << shift);
     }
-}
-
-/// The encoding proper, a row at a time into `row`, so that no copy of the whole picture is
-/// made. libpng reports errors by a long jump back here, so this function holds nothing that
-/// needs destroying.
-bool encode(png_structp png, png_infop info, int width, int height,
-            std::span<const std::uint8_t> colourNumbers, const std::array<png_color, 256>& palette,
-            int colours, png_byte* row, const PngCompression& compression, std::string* out) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
-    const bool twoPerByte = colours <= 16;
-    png_set_write_fn(png, out, &appendToString, &flushNothing);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_compression_level(png, compression.level);
-    png_set_compression_strategy(png, compression.strategy);
-    png_set_compression_window_bits(png, compression.windowBits);
-    png_set_compression_mem_level(png, compression.memoryLevel);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 twoPerByte ? 4 : 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_PLTE(png, info, palette.data(), colours);
-    png_write_info(png, info);
-    const auto columns = static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-        storeRow(colourNumbers.data() + y * columns, columns, twoPerByte, row);
-        png_write_row(png, row);
-    }
-    png_write_end(png, info);
-    return true;
 }
 
 }  // namespace
 
-bool encodePalettePng(int width, int height, std::span<const std::uint8_t> colourNumbers,
-                      std::span<const std::uint8_t> paletteRgb, const PngCompression& compression,
-                      std::string& png, std::string& error) {
+void encodePalettePng(int width, int height, std::span<const std::uint8_t> colourNumbers,
+                      std::span<const std::uint8_t> paletteRgb, std::string& png) {
     const std::size_t colours = paletteRgb.size() / 3;
-    std::array<png_color, 256> palette{};
-    for (std::size_t entry = 0; entry < colours && entry < palette.size(); ++entry) {
-        palette[entry] = {paletteRgb[3 * entry], paletteRgb[3 * entry + 1],
-                          paletteRgb[3 * entry + 2]};
+    const bool twoPerByte = colours <= 16;
+    const auto columns = static_cast<std::size_t>(width);
+    const auto rows = static_cast<std::size_t>(height);
+    // Each row after its filter byte, 0: none.
+    const std::size_t rowBytes = 1 + (twoPerByte ? (columns + 1) / 2 : columns);
+    // Kept from one picture to the next, a dumped game makes one at every wait: a buffer
+    // made anew each time goes back to the system and its pages are faulted in again.
+    static thread_local std::vector<unsigned char> stored;
+    const std::size_t storedBytes = rowBytes * rows;
+    stored.resize(storedBytes);
+    for (std::size_t y = 0; y < rows; ++y) {
+        stored[y * rowBytes] = 0;
+        storeRow(colourNumbers.data() + y * columns, columns, twoPerByte,
+                 stored.data() + y * rowBytes + 1);
     }
-    std::vector<png_byte> row(static_cast<std::size_t>(width));
-    std::string message;
-    png_structp writer = png_create_write_struct(
-        PNG_LIBPNG_VER_STRING, &message,
-        [](png_structp failed, png_const_charp text) {
-            *static_cast<std::string*>(png_get_error_ptr(failed)) = text;
-            png_longjmp(failed, 1);
-        },
-        [](png_structp, png_const_charp) {});
-    png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
+
     png.clear();
-    const bool encoded =
-        info != nullptr && encode(writer, info, width, height, colourNumbers, palette,
-                                  static_cast<int>(colours), row.data(), compression, &png);
-    png_destroy_write_struct(&writer, &info);
-    if (!encoded) {
-        error = message.empty() ? std::string("out of memory") : message;
-    }
-    return encoded;
+    png.append("\x89PNG\r\n\x1a\n", 8);
+    const std::size_t header = beginChunk(png, "IHDR");
+    appendBigEndian(png, static_cast<std::uint32_t>(width));
+    appendBigEndian(png, static_cast<std::uint32_t>(height));
+    // Bit depth, palette colour type, then deflate, adaptive filtering and no interlacing.
+    png.push_back(static_cast<char>(twoPerByte ? 4 : 8));
+    png.push_back(static_cast<char>(3));
+    png.append(3, '\0');
+    endChunk(png, header);
+    const std::size_t palette = beginChunk(png, "PLTE");
+    png.append(reinterpret_cast<const char*>(paletteRgb.data()), colours * 3);
+    endChunk(png, palette);
+    const std::size_t data = beginChunk(png, "IDAT");
+    appendRowDeflated({stored.data(), storedBytes}, rowBytes, png);
+    endChunk(png, data);
+    endChunk(png, beginChunk(png, "IEND"));
 }
 
 }  // namespace bigdeal

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "files/AtomicFile.h"
-#include "files/PalettePng.h"
 
 namespace bigdeal {
 
@@ -26,18 +25,6 @@ bool writePng(const std::filesystem::path& path, int width, int height,
         return false;
     }
     return writeFileAtomically(path, std::string_view(encoded.get(), size), error);
-}
-
-bool writePalettePng(const OpenFolder& folder, const std::string& name, int width, int height,
-                     std::span<const std::uint8_t> colourNumbers,
-                     std::span<const std::uint8_t> paletteRgb, std::string& error) {
-    std::string png;
-    if (!encodePalettePng(width, height, colourNumbers, paletteRgb, screenCompression, png,
-                          error)) {
-        error = (folder.path / name).string() + ": " + error;
-        return false;
-    }
-    return writeFileAtomically(folder, name, png, error);
 }
 
 }  // namespace bigdeal

@@ -14,7 +14,7 @@
 
 #include "console/Cp437.h"
 #include "files/AtomicFile.h"
-#include "files/PngWriter.h"
+#include "files/PalettePngFile.h"
 
 namespace bigdeal {
 
@@ -150,7 +150,7 @@ void DumpWriter::write(const Frame& frame) {
     std::string error;
     if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
                          frame.pixels, palette, error) ||
-        !writeFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
+        !writeNewFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
         struct stat folder {};
         // The folder's name may stand for another folder by now; the dumps never go there.
         if (::fstat(folder_.fd.get(), &folder) == 0 && folder.st_nlink == 0) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -63,24 +64,49 @@ Descriptor makeTemporary(const std::filesystem::path& path, std::optional<OpenFo
     return fd;
 }
 
-/// Puts the hidden file at `name` and back again: 0 when the folder lets it replace what
-/// stands there (or stand there), else the errno of the refusal.
-int tryReplacing(const OpenFolder& folder, const std::string& temporary, const std::string& name) {
+/// Holds the signals that end the program while what stands at a name is away from it, so
+/// that no signal can end the program with a person's file under the hidden name.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&ending, signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
+/// Whether the folder lets the record stand at a name, told by trying it.
+struct Trial {
+    int refusal = 0;      ///< 0 when the folder lets the record replace what stands there
+    bool putBack = true;  ///< false when what stood there could not be put back
+};
+
+/// Puts the hidden file at `name` and back again.
+Trial tryReplacing(const OpenFolder& folder, const std::string& temporary,
+                   const std::string& name) {
     const int at = folder.fd.get();
     struct stat standing {};
     const bool occupied = ::fstatat(at, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
     // An exchange leaves what stands there as it was once it is exchanged back.
     const unsigned flags = occupied ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    const EndingSignalsHeld held;
     if (::renameat2(at, temporary.c_str(), at, name.c_str(), flags) != 0) {
         // A file system that cannot exchange is left to the rename at the start.
-        return errno == EINVAL || errno == EEXIST ? 0 : errno;
+        return {errno == EINVAL || errno == EEXIST ? 0 : errno, true};
     }
-    if (occupied) {
-        ::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_EXCHANGE);
-    } else {
-        ::renameat(at, name.c_str(), at, temporary.c_str());
-    }
-    return 0;
+    const bool back =
+        occupied ? ::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_EXCHANGE) == 0
+                 : ::renameat(at, name.c_str(), at, temporary.c_str()) == 0;
+    return {back ? 0 : errno, back || !occupied};
 }
 
 }  // namespace
@@ -96,11 +122,19 @@ bool RecordFile::check(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     const std::string name = path.filename().string();
-    const int refused = isFree(*folder, name) ? tryReplacing(*folder, temporary, name) : EBUSY;
+    const Trial trial =
+        isFree(*folder, name) ? tryReplacing(*folder, temporary, name) : Trial{EBUSY, true};
+    if (!trial.putBack) {
+        // The hidden name holds what stood at the name: it is left there for the person.
+        error = refusal(path, std::string("what stood there could not be put back (") +
+                                  std::strerror(trial.refusal) + "); it is in " +
+                                  (path.parent_path() / temporary).string());
+        return false;
+    }
     ::unlinkat(folder->fd.get(), temporary.c_str(), 0);
-    if (refused != 0) {
-        error = refusal(path, refused == EBUSY ? "another bigdeal run is recording into it"
-                                               : std::strerror(refused));
+    if (trial.refusal != 0) {
+        error = refusal(path, trial.refusal == EBUSY ? "another bigdeal run is recording into it"
+                                                     : std::strerror(trial.refusal));
         return false;
     }
     return true;

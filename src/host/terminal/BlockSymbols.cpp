@@ -1,10 +1,10 @@
 #include "host/terminal/BlockSymbols.h"
 
-#include "host/terminal/BlockGlyphs.h"
-
 #include <chafa.h>
 
 #include <cstddef>
+
+#include "host/terminal/BlockGlyphs.h"
 
 namespace bigdeal {
 
