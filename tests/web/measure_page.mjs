@@ -3,7 +3,7 @@
 // first picture at several processor speeds, from a key to its picture, and the processor
 // time while the show waits. Run after building the page (BIGDEAL_PAGE_DIR measures another):
 //   cd tests/web && node measure_page.mjs
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {setTimeout as delay} from 'node:timers/promises';
@@ -13,16 +13,12 @@ import {pageFolder} from './support/fixture.mjs';
 import {characterStroke, press} from './support/keys.mjs';
 import {serveFolder} from './support/server.mjs';
 import {openPageIn, screenBox, untilReady} from './support/session.mjs';
+import {median, startUps, writeEmptyPage} from './support/start_up.mjs';
 import {viewports} from './support/viewports.mjs';
 
 const loads = 10;
 const typedKeys = 30;
 const idleSeconds = 5;
-
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-}
 
 function summary(values, unit) {
     return `median ${median(values).toFixed(1)} ${unit}, max ${Math.max(...values).toFixed(1)} ${unit}` +
@@ -85,29 +81,14 @@ async function viewportTable(browser, url) {
 }
 
 /// From navigation to the first picture at processor speeds of a desktop, and a quarter and
-/// a sixth of it (slow phones), each against an empty static page at the same speed.
+/// a sixth of it (slow phones), each against an empty static page at the same speed, measured
+/// as measure_start.mjs does.
 async function startUpAtSpeeds(context, url, emptyUrl) {
     for (const rate of [1, 4, 6]) {
-        const times = {page: [], empty: []};
-        for (let run = 0; run < loads; ++run) {
-            for (const which of ['empty', 'page']) {
-                const page = await context.newPage();
-                const cdp = await context.newCDPSession(page);
-                await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
-                await cdp.send('Emulation.setCPUThrottlingRate', {rate});
-                if (which === 'empty') {
-                    await page.goto(emptyUrl, {waitUntil: 'load'});
-                    times.empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
-                } else {
-                    await page.goto(url, {waitUntil: 'commit'});
-                    await untilReady(page, 60000);
-                    times.page.push(await page.evaluate(() => window.bigdeal.firstFrameMs));
-                }
-                await page.close();
-            }
-        }
-        console.log(`CPU × ${rate}: first picture ${summary(times.page, 'ms')}; empty page loaded ` +
-                    `${summary(times.empty, 'ms')}; ${(median(times.page) / median(times.empty)).toFixed(1)}×`);
+        const {paint, starts: [starts]} = await startUps(context, emptyUrl, [url], rate, loads);
+        const times = starts.map((start) => start.firstFrame);
+        console.log(`CPU × ${rate}: first picture ${summary(times, 'ms')}; empty page's first paint ` +
+                    `${paint.toFixed(1)} ms; ${(median(times) / paint).toFixed(2)}×`);
     }
 }
 
@@ -200,13 +181,13 @@ async function idleUse(browser, context, url) {
 downloadSizes();
 const server = await serveFolder(pageFolder);
 const emptyFolder = mkdtempSync(join(tmpdir(), 'bigdeal-empty-'));
-writeFileSync(join(emptyFolder, 'index.html'), '<!DOCTYPE html><html lang="de"><title>Leer</title></html>');
+const emptyPage = writeEmptyPage(emptyFolder);
 const emptyServer = await serveFolder(emptyFolder);
 const browser = await openBrowser();
 try {
     const url = `${server.url}?time=20:15:00.00`;
     await viewportTable(browser, url);
-    await startUpAtSpeeds(browser.context, url, emptyServer.url);
+    await startUpAtSpeeds(browser.context, url, `${emptyServer.url}${emptyPage}`);
     await firstFrames(browser.context, url);
     await keyToPicture(browser.context, url);
     await idleUse(browser.browser, browser.context, url);

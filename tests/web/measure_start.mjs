@@ -1,11 +1,11 @@
 // Measures the page's start (a measurement, not a test): from navigation to the first picture
-// at CPU × 1 and × 4 (DevTools' throttling, a mid-range phone), against an empty static page's
-// first paint in the same run, over the network and from the service worker's cache, and where
-// the time goes: the HTML and the loader's download, the loader's parse and run up to the
-// compile of the show, the compile and instantiation of the WebAssembly, and the show's start
-// to its first frame. Paired runs, medians; the page's folder may be another build's:
+// at CPU × 1, × 4 and × 6 (DevTools' throttling: a mid-range and a slow phone), against an
+// empty static page's first paint in the same run (the method of support/start_up.mjs), over
+// the network and from the service worker's cache, and where the time goes: the HTML and the
+// loader's download, the loader's parse and run up to the compile of the show, the compile and
+// instantiation of the WebAssembly, and the show's start to its first frame. Paired runs, medians; the page's folder may be another build's:
 //   cd tests/web && node measure_start.mjs [PAGE_FOLDER]
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -13,9 +13,9 @@ import {desktop, openBrowser} from './support/browser.mjs';
 import {pageFolder} from './support/fixture.mjs';
 import {serveFolder} from './support/server.mjs';
 import {untilReady} from './support/session.mjs';
+import {median, startUps, writeEmptyPage} from './support/start_up.mjs';
 
 const runs = Number(process.env.RUNS ?? 15);
-const folder = process.argv[2] ?? pageFolder;
 
 // Marks, in the page's own clock, when the compile of the show starts and ends and when its
 // instantiation does, however the page starts them.
@@ -40,67 +40,14 @@ function watchWasm() {
     }
 }
 
-function median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-}
-
-async function emptyPaint(context, url) {
-    const page = await context.newPage();
-    await throttle(context, page);
-    await page.goto(url);
-    await page.waitForFunction(() => performance.getEntriesByName('first-paint').length > 0);
-    const paint = await page.evaluate(() => performance.getEntriesByName('first-paint')[0].startTime);
-    await page.close();
-    return paint;
-}
-
-let rate = 1;
-/// The CPU slowed down; the browser's HTTP cache off, and the service worker too unless
-/// `fromCache`.
-async function throttle(context, page, fromCache = false) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', {rate});
-    await cdp.send('Network.enable');
-    await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
-    await cdp.send('Network.setBypassServiceWorker', {bypass: !fromCache});
-}
-
-async function pageStart(context, url, fromCache) {
-    const page = await context.newPage();
-    await throttle(context, page, fromCache);
-    await page.addInitScript(watchWasm);
-    await page.goto(url);
-    await untilReady(page);
-    const times = await page.evaluate((fromCache) => {
-        const script = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/bigdeal.js'));
-        const marks = window.startMarks;
-        return {
-            loaderLoaded: script.responseEnd,
-            compileStart: marks.compileStart,
-            compiled: marks.compiled ?? marks.instantiated,
-            instantiateStart: marks.instantiateStart,
-            instantiated: marks.instantiated,
-            firstFrame: window.bigdeal.firstFrameMs,
-            served: navigator.serviceWorker.controller !== null,
-        };
-    }, fromCache);
-    if (times.served !== fromCache) {
-        throw new Error(`the page was ${times.served ? '' : 'not '}served by its service worker`);
-    }
-    await page.close();
-    return times;
-}
-
 /// A copy of the page's folder beside an empty page, served.
 async function site(pageFiles) {
     const root = mkdtempSync(join(tmpdir(), 'bigdeal-start-'));
     cpSync(pageFiles, root, {recursive: true});
-    writeFileSync(join(root, 'empty.html'), '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8">' +
-                  '<title>Empty</title></head><body><p>Empty</p></body></html>\n');
+    const empty = writeEmptyPage(root);
     const server = await serveFolder(root);
     return {folder: pageFiles, root, server, url: `${server.url}?time=20:15:00.00`,
-            empty: `${server.url}empty.html`};
+            empty: `${server.url}${empty}`};
 }
 
 /// What the files sent since `from` add up to, gzipped as a server would send them.
@@ -141,7 +88,9 @@ function report(label, starts, paint) {
     const first = median(starts.map((start) => start.firstFrame));
     console.log(`  ${label}: first picture ${first.toFixed(1)} ms, ${(first / paint).toFixed(2)}× ` +
                 'the empty page\'s first paint; from navigation (medians):');
-    const at = (what, name) => console.log(`    ${what}: ${median(starts.map((s) => s[name])).toFixed(1)} ms`);
+    // An instantiation from the bytes compiles too, and marks only its end.
+    const of = (start, name) => (name === 'compiled' ? start.compiled ?? start.instantiated : start[name]);
+    const at = (what, name) => console.log(`    ${what}: ${median(starts.map((s) => of(s, name))).toFixed(1)} ms`);
     at('the compile of the show starts', 'compileStart');
     at('the loader is downloaded', 'loaderLoaded');
     at('the loader, parsed and run, instantiates the show', 'instantiateStart');
@@ -163,26 +112,21 @@ try {
         sites.push(served);
         served.worker = await firstVisit(browser.context, served);
     }
-    for (rate of [1, 4]) {
-        const empty = [];
-        const results = sites.map(() => ({network: [], cached: []}));
-        for (let run = 0; run < runs; ++run) {
-            empty.push(await emptyPaint(browser.context, sites[0].empty));
-            for (const [index, served] of sites.entries()) {
-                results[index].network.push(await pageStart(browser.context, served.url, false));
-                if (served.worker) {
-                    results[index].cached.push(await pageStart(browser.context, served.url, true));
-                }
-            }
-        }
-        const paint = median(empty);
+    for (const rate of [1, 4, 6]) {
+        const urls = sites.map((served) => served.url);
+        const network = await startUps(browser.context, sites[0].empty, urls, rate, runs, {watch: watchWasm});
+        const cachedUrls = sites.filter((served) => served.worker).map((served) => served.url);
+        const cached = await startUps(browser.context, sites[0].empty, cachedUrls, rate, runs,
+                                      {watch: watchWasm, fromCache: true});
+        const paint = network.paint;
         console.log(`CPU × ${rate}: the empty page's first paint ${paint.toFixed(1)} ms (median of ${runs})`);
-        for (const [index, folder] of folders.entries()) {
-            console.log(` ${folder}`);
-            const network = report('over the network', results[index].network, paint);
-            if (results[index].cached.length > 0) {
-                const cached = report('from the service worker\'s cache', results[index].cached, paint);
-                console.log(`  first picture from the cache / over the network: ${(cached / network).toFixed(2)}`);
+        let cachedIndex = 0;
+        for (const [index, served] of sites.entries()) {
+            console.log(` ${served.folder}`);
+            const overNetwork = report('over the network', network.starts[index], paint);
+            if (served.worker) {
+                const fromCache = report('from the service worker\'s cache', cached.starts[cachedIndex++], cached.paint);
+                console.log(`  first picture from the cache / over the network: ${(fromCache / overNetwork).toFixed(2)}`);
             }
         }
     }

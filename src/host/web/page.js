@@ -49,7 +49,8 @@ var bigdealPage = (function () {
     // ---- The picture ----
 
     const pictureContext = picture.getContext('2d', {alpha: false});
-    const screenContext = screen.getContext('2d', {alpha: false});
+    // Made without alpha before anything else asks the screen for its context.
+    screen.getContext('2d', {alpha: false});
     const enlarged = document.createElement('canvas');
     const enlargedContext = enlarged.getContext('2d', {alpha: false});
 
@@ -90,12 +91,13 @@ var bigdealPage = (function () {
     }
 
     /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
-    /// style sizes it, at 4:3 and as large as the page allows, before the first picture.
+    /// style sizes it, at 4:3 and as large as the page allows, before the first picture. A
+    /// canvas without alpha is opaque black once resized, so nothing is painted into it until
+    /// there is a picture.
     function fitCanvas(width, height) {
         if (screen.width !== width || screen.height !== height) {
             screen.width = width;
             screen.height = height;
-            screenContext.fillRect(0, 0, width, height);
             redraw();
         }
     }
