@@ -67,11 +67,11 @@ class SpanQueue {
     static constexpr std::size_t firstRoom = 64;
 
     /// Twice the room, at most the capacity, with the waiting spans moved to its front in
-    /// order. An array new without an initialiser leaves the rest uninitialised, as
-    /// make_unique_for_overwrite would (which not every standard library has yet).
+    /// order. Since the room only doubles when it is full, clearing the new array costs no
+    /// more than the copy into it.
     void grow() {
         const std::size_t room = std::min(capacity_, std::max(firstRoom, 2 * room_));
-        std::unique_ptr<WaitingSpan[]> larger(new WaitingSpan[room]);
+        auto larger = std::make_unique<WaitingSpan[]>(room);
         for (std::size_t i = 0; i < size_; ++i) {
             larger[i] = spans_[(head_ + i) % room_];
         }
