@@ -22,9 +22,8 @@ std::vector<std::string> desktopEnvironment(const std::vector<std::string>& requ
     // xdotool reads the text it types in the locale's encoding, and the tests' texts are
     // UTF-8: without a UTF-8 locale (none is set on a fresh machine) it types no umlaut.
     // Mesa's software renderer draws with a thread per processor by default: on a test
-    // display they only compete with the other tests, and they are still running when
-    // LeakSanitizer stops every thread at the program's exit, which its tracer does not
-    // always survive. Drawn on the program's own thread, the pictures are the same.
+    // display they only compete with the other tests running beside it. Drawn on the
+    // program's own thread, the pictures are the same.
     std::vector<std::string> settings = {"LC_ALL=C.UTF-8", "LP_NUM_THREADS=0"};
     settings.insert(settings.end(), requested.begin(), requested.end());
     return environmentWith(settings, {"WAYLAND_DISPLAY"});
