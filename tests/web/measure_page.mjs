@@ -102,6 +102,7 @@ async function firstFrames(context, url) {
             await cdp.send('Network.setCacheDisabled', {cacheDisabled: !cached});
             await page.goto(url);
             await untilReady(page);
+            await page.waitForFunction(() => window.bigdeal.firstFrameMs !== null);
             times.push(await page.evaluate(() => window.bigdeal.firstFrameMs));
             await page.close();
         }

@@ -26,7 +26,9 @@ var bigdealPage = (function () {
     /// What the page is doing, for tests and measurements: `idle` while the show waits for a
     /// key with every key it was given consumed, `pausing` during the pause after a break,
     /// `ended` once the show is over; `waits` counts the pictures shown at a wait (not those
-    /// of each change while a line is typed), `lastWait` says why the last one was shown.
+    /// of each change while a line is typed), `lastWait` says why the last one was shown;
+    /// `firstFrameMs` is when the frame that first showed a picture of the show left the page
+    /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas.
     const state = {
         frames: 0,
         waits: 0,
@@ -73,6 +75,38 @@ var bigdealPage = (function () {
     }
 
     let redrawAsked = false;
+    let sized = false;  // whether the page's style has sized the screen's canvas yet
+
+    /// The picture into the screen's canvas, only while the browser renders a frame (in an
+    /// animation frame or a resize observed), so that the frame painted next shows it. Until the
+    /// show's first picture, and until the canvas has its size, the canvas stays black.
+    function drawScreen() {
+        if (!sized || picture.width === 0) {
+            return;
+        }
+        drawSharply(picture, screen);
+        if (state.firstFrameMs === null) {
+            afterFrame(() => {
+                state.firstFrameMs ??= performance.now();
+            });
+        }
+    }
+
+    /// Calls `then` once the frame being rendered has gone to the compositor: a task posted
+    /// now runs after the rendering task, ahead of the page's other tasks where the browser
+    /// can order them.
+    function afterFrame(then) {
+        if (window.scheduler && scheduler.postTask) {
+            scheduler.postTask(then, {priority: 'user-blocking'});
+            return;
+        }
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+            channel.port1.close();
+            then();
+        };
+        channel.port2.postMessage(null);
+    }
 
     /// The enlarged picture is drawn once per frame that the browser paints, however many
     /// pictures the show gave since the last one.
@@ -83,22 +117,23 @@ var bigdealPage = (function () {
         redrawAsked = true;
         requestAnimationFrame(() => {
             redrawAsked = false;
-            // Until the show's first picture the canvas stays black.
-            if (screen.width > 0 && screen.height > 0 && picture.width > 0) {
-                drawSharply(picture, screen);
-            }
+            drawScreen();
         });
     }
 
     /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
     /// style sizes it, at 4:3 and as large as the page allows, before the first picture. A
-    /// canvas without alpha is opaque black once resized, so nothing is painted into it until
-    /// there is a picture.
+    /// canvas without alpha is opaque black once resized; the picture is drawn into it again in
+    /// the same frame, which is painted after the resize observers ran.
     function fitCanvas(width, height) {
-        if (screen.width !== width || screen.height !== height) {
+        const resized = screen.width !== width || screen.height !== height;
+        if (resized) {
             screen.width = width;
             screen.height = height;
-            redraw();
+        }
+        if (resized || !sized) {
+            sized = true;
+            drawScreen();
         }
     }
 
@@ -138,9 +173,6 @@ var bigdealPage = (function () {
         if (state.lastWait !== 'edit') {
             state.waits += 1;
             restartInput();
-        }
-        if (state.firstFrameMs === null) {
-            state.firstFrameMs = now;
         }
         state.lastFrameMs = now;
         showText(text.split('\n').slice(0, -1), cursorRow, state.lastWait);

@@ -50,6 +50,8 @@ export async function pageStart(context, url, rate, {fromCache = false, watch = 
     }
     await page.goto(url, {waitUntil: 'commit'});
     await untilReady(page, 60000);
+    // The show waits for a key before the frame that shows its picture is painted.
+    await page.waitForFunction(() => window.bigdeal.firstFrameMs !== null, null, {timeout: 60000});
     const times = await page.evaluate(() => {
         const script = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/bigdeal.js'));
         return {...window.startMarks, loaderLoaded: script?.responseEnd, firstFrame: window.bigdeal.firstFrameMs,
