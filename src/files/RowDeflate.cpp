@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -92,33 +91,44 @@ Code distanceCode(std::size_t distance) {
     return {reversed(symbol, 5) | (extra << 5), 5 + extraBits};
 }
 
-/// Fills the stream from each byte's lowest bit, into room made for the longest stream: whole
-/// words go out at once, where a byte at a time would check the room for every byte.
+/// Fills the stream from each byte's lowest bit, a word at a time into room made ahead: a
+/// byte at a time would check the room for every byte.
 class BitWriter {
   public:
-    explicit BitWriter(unsigned char* out) : out_(out) {}
+    explicit BitWriter(std::string& out) : out_(out), at_(out.size()) {}
+
+    /// Room for two codes. It grows as the stream does, so that a short stream touches little
+    /// memory.
+    void makeRoom() {
+        constexpr std::size_t twoCodes = 16;
+        if (out_.size() - at_ < twoCodes) {
+            out_.resize(std::max(2 * out_.size(), at_ + twoCodes));
+        }
+    }
 
     /// The pending bits stay below 32 between calls, so that any code fits a word with them.
     void put(Code code) {
         pending_ |= static_cast<std::uint64_t>(code.bits) << count_;
         count_ += code.length;
         if (count_ >= 32) {
-            std::memcpy(out_, &pending_, sizeof pending_);
-            out_ += 4;
+            std::memcpy(out_.data() + at_, &pending_, sizeof pending_);
+            at_ += 4;
             pending_ >>= 32;
             count_ -= 32;
         }
     }
 
-    /// The bits still pending written out, the last byte filled with zeros; the end of the
-    /// stream.
-    unsigned char* finish() {
-        std::memcpy(out_, &pending_, sizeof pending_);
-        return out_ + (count_ + 7) / 8;
+    /// The bits still pending written out, the last byte filled with zeros, and the room
+    /// left over given back.
+    void finish() {
+        makeRoom();
+        std::memcpy(out_.data() + at_, &pending_, sizeof pending_);
+        out_.resize(at_ + (count_ + 7) / 8);
     }
 
   private:
-    unsigned char* out_;
+    std::string& out_;
+    std::size_t at_;
     std::uint64_t pending_ = 0;
     std::uint32_t count_ = 0;
 };
@@ -237,17 +247,11 @@ std::uint32_t adler32(std::span<const unsigned char> bytes) {
 void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowBytes,
                        std::string& out) {
     static_assert(std::endian::native == std::endian::little);
-    // The header (2 bytes), every byte a literal of at most 9 bits, the block's 3 bits and its
-    // end of 7, the check (4 bytes), and a word that the writer may store past the end. The
-    // room is kept from one call to the next, so that it is neither zeroed nor faulted in again
-    // for every picture.
-    static thread_local std::vector<unsigned char> room;
-    room.resize(std::max(room.size(), 2 + (bytes.size() * 9 + 10 + 7) / 8 + 4 + 8));
-    unsigned char* const begin = room.data();
     // Deflate with a 32 KB window and no dictionary, at the fastest level.
-    begin[0] = 0x78;
-    begin[1] = 0x01;
-    BitWriter writer(begin + 2);
+    out.push_back(static_cast<char>(0x78));
+    out.push_back(static_cast<char>(0x01));
+    BitWriter writer(out);
+    writer.makeRoom();
     // The last block, with the fixed codes.
     writer.put({0b011, 3});
     const bool rowsReach = rowBytes > 0 && rowBytes <= farthestMatch;
@@ -255,6 +259,7 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
     const Code row = rowsReach ? distanceCode(rowBytes) : Code{};
     std::size_t at = 0;
     while (at < bytes.size()) {
+        writer.makeRoom();
         const std::size_t runLength = at >= 1 ? matchLength(bytes, at, 1) : 0;
         // A run as long as a match can be is taken: no match one row back could be longer.
         const bool runIsLongest = runLength == std::min(bytes.size() - at, longestMatch);
@@ -266,18 +271,17 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
             ++at;
             continue;
         }
-        // Each at most 13 and 18 bits: two calls.
         writer.put(lengthCodes[length]);
         writer.put(rowLength > runLength ? row : run);
         at += length;
     }
+    writer.makeRoom();
     writer.put(fixedCode(256));
-    unsigned char* end = writer.finish();
+    writer.finish();
     const std::uint32_t check = adler32(bytes);
     for (int shift = 24; shift >= 0; shift -= 8) {
-        *end++ = static_cast<unsigned char>((check >> shift) & 0xFF);
+        out.push_back(static_cast<char>((check >> shift) & 0xFF));
     }
-    out.append(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
 }
 
 }  // namespace bigdeal
