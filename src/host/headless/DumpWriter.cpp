@@ -129,6 +129,8 @@ std::string DumpWriter::describe(const Frame& frame) {
     text += " wait=" + waitName(frame);
     text += " cursor=" + std::to_string(frame.cursorRow) + "," + std::to_string(frame.cursorColumn);
     text += '\n';
+    // Each cell at most three bytes in UTF-8.
+    text.reserve(text.size() + static_cast<std::size_t>(frame.rows * (3 * frame.columns + 1)));
     for (int row = 0; row < frame.rows; ++row) {
         for (int column = 0; column < frame.columns; ++column) {
             appendUtf8(
