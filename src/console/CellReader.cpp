@@ -84,50 +84,87 @@ std::uint8_t glyphRowOf(std::uint64_t highBits) {
     return static_cast<std::uint8_t>(((highBits >> 7) * 0x8040'2010'0804'0201ULL) >> 56);
 }
 
-// A row of eight pixels is looked at as one word: most cells of the show are blank or all of
-// one colour.
-CellReading readCell(const Framebuffer& pixels, int left, int top, int cellHeight,
-                     const GlyphIndex& index) {
-    static_assert(std::endian::native == std::endian::little);
+/// What is known of a cell while its pixel rows are read one after another.
+struct CellState {
     Bitmap bitmap{};
     std::uint8_t colour = 0;
-    for (int y = 0; y < cellHeight; ++y) {
-        const std::uint8_t* row =
-            pixels.pixels().data() + static_cast<std::size_t>((top + y) * pixels.width() + left);
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, row, sizeof eight);
-        if (eight == 0) {
-            continue;
+    bool unreadable = false;
+};
+
+/// Whether a row of pixels is all colour 0, by the C library's comparison, which takes the
+/// widest steps the processor has.
+bool blankRow(const std::uint8_t* row, std::size_t pixels) {
+    static constexpr std::array<std::uint8_t, 640> blank{};
+    for (std::size_t at = 0; at < pixels; at += blank.size()) {
+        if (std::memcmp(row + at, blank.data(), std::min(blank.size(), pixels - at)) != 0) {
+            return false;
         }
-        if (colour == 0) {
-            colour = row[std::countr_zero(~zeroBytes(eight) & everyHighBit) / 8];
-        }
-        const std::uint64_t inColour = zeroBytes(eight ^ (everyByte * colour));
-        if ((inColour | zeroBytes(eight)) != everyHighBit) {
-            return {U'\uFFFD', 0};
-        }
-        bitmap[static_cast<std::size_t>(y)] = glyphRowOf(inColour);
     }
-    if (colour == 0) {
+    return true;
+}
+
+/// One pixel row of a cell, eight pixels looked at as one word: the glyph's colour is the
+/// first colour met, and any other colour makes the cell unreadable.
+void readCellRow(CellState& cell, const std::uint8_t* pixels, std::size_t y) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, pixels, sizeof eight);
+    if (eight == 0) {
+        return;
+    }
+    if (cell.colour == 0) {
+        cell.colour = pixels[std::countr_zero(~zeroBytes(eight) & everyHighBit) / 8];
+    }
+    const std::uint64_t inColour = zeroBytes(eight ^ (everyByte * cell.colour));
+    if ((inColour | zeroBytes(eight)) != everyHighBit) {
+        cell.unreadable = true;
+        return;
+    }
+    cell.bitmap[y] = glyphRowOf(inColour);
+}
+
+CellReading readingOf(const CellState& cell, const GlyphIndex& index) {
+    if (cell.unreadable) {
+        return {U'\uFFFD', 0};
+    }
+    if (cell.colour == 0) {
         return {U' ', 0};
     }
-    if (const std::uint8_t* code = index.find(bitmap)) {
-        return {cp437ToUnicode(*code), colour};
+    if (const std::uint8_t* code = index.find(cell.bitmap)) {
+        return {cp437ToUnicode(*code), cell.colour};
     }
     return {U'\uFFFD', 0};
 }
 
 }  // namespace
 
+// A text row is read a pixel row at a time across all its cells, in the order the pixels lie
+// in memory, and a pixel row that is blank throughout (most are) is passed over at once.
 std::vector<CellReading> readCells(const Framebuffer& pixels, int columns, int rows,
                                    int cellHeightPixels) {
     const GlyphIndex& index = glyphIndex(cellHeightPixels);
+    const auto width = static_cast<std::size_t>(pixels.width());
+    const auto cellPixels = static_cast<std::size_t>(8 * columns);
+    const auto cellHeight = static_cast<std::size_t>(cellHeightPixels);
     std::vector<CellReading> cells;
     cells.reserve(static_cast<std::size_t>(columns * rows));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            cells.push_back(
-                readCell(pixels, 8 * column, cellHeightPixels * row, cellHeightPixels, index));
+    std::vector<CellState> row(static_cast<std::size_t>(columns));
+    for (std::size_t top = 0; top < static_cast<std::size_t>(rows) * cellHeight;
+         top += cellHeight) {
+        std::fill(row.begin(), row.end(), CellState{});
+        for (std::size_t y = 0; y < cellHeight; ++y) {
+            const std::uint8_t* line = pixels.pixels().data() + (top + y) * width;
+            if (blankRow(line, cellPixels)) {
+                continue;
+            }
+            for (std::size_t column = 0; column < row.size(); ++column) {
+                if (!row[column].unreadable) {
+                    readCellRow(row[column], line + 8 * column, y);
+                }
+            }
+        }
+        for (const CellState& cell : row) {
+            cells.push_back(readingOf(cell, index));
         }
     }
     return cells;

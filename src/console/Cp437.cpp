@@ -67,24 +67,36 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
     return std::nullopt;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
+std::size_t encodeUtf8(char32_t c, char* out) {
     const auto value = static_cast<std::uint32_t>(c);
+    const auto put = [out](std::size_t at, std::uint32_t byte) {
+        out[at] = static_cast<char>(byte);
+    };
     if (value < 0x80) {
-        put(value);
-    } else if (value < 0x800) {
-        put(0xC0 | (value >> 6));
-        put(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        put(0xE0 | (value >> 12));
-        put(0x80 | ((value >> 6) & 0x3F));
-        put(0x80 | (value & 0x3F));
-    } else {
-        put(0xF0 | (value >> 18));
-        put(0x80 | ((value >> 12) & 0x3F));
-        put(0x80 | ((value >> 6) & 0x3F));
-        put(0x80 | (value & 0x3F));
+        put(0, value);
+        return 1;
     }
+    if (value < 0x800) {
+        put(0, 0xC0 | (value >> 6));
+        put(1, 0x80 | (value & 0x3F));
+        return 2;
+    }
+    if (value < 0x10000) {
+        put(0, 0xE0 | (value >> 12));
+        put(1, 0x80 | ((value >> 6) & 0x3F));
+        put(2, 0x80 | (value & 0x3F));
+        return 3;
+    }
+    put(0, 0xF0 | (value >> 18));
+    put(1, 0x80 | ((value >> 12) & 0x3F));
+    put(2, 0x80 | ((value >> 6) & 0x3F));
+    put(3, 0x80 | (value & 0x3F));
+    return 4;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    std::array<char, 4> bytes{};
+    out.append(bytes.data(), encodeUtf8(c, bytes.data()));
 }
 
 std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t& pos) {

@@ -26,6 +26,8 @@ std::string cp437ToUtf8(std::string_view cp437);
 
 /// Appends the UTF-8 form of one character.
 void appendUtf8(std::string& out, char32_t character);
+/// The same bytes written to `out`, which has room for four; how many.
+std::size_t encodeUtf8(char32_t character, char* out);
 
 /// Decodes one UTF-8 character at `pos` and moves `pos` past it; nullopt (and `pos` moved by
 /// one byte) for a malformed or incomplete sequence.

@@ -1,6 +1,7 @@
 // Hands the screen to the host before every wait and at the end.
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "console/CellReader.h"
 #include "console/Console.h"
@@ -31,7 +32,7 @@ void Console::present(WaitKind wait, char awaitedKey, const EditCursor& cursor) 
     frame.columns = info.columns;
     frame.rows = info.rows;
     frame.cellHeightPixels = info.cellHeightPixels;
-    frame.pixels = display_.pixels.pixels();
+    frame.pixels = std::as_const(display_.pixels).pixels();
     frame.palette = paletteRgb(info);
     frame.cursorRow = display_.cursorRow;
     frame.cursorColumn = display_.cursorColumn;

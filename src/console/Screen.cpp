@@ -42,8 +42,7 @@ void Console::resetDrawingState() {
 }
 
 void Console::clearScreen() {
-    std::vector<std::uint8_t>& pixels = display_.pixels.pixels();
-    std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+    display_.pixels.clear();
     display_.cursorRow = 1;
     display_.cursorColumn = 1;
     resetDrawingState();

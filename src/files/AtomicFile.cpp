@@ -86,11 +86,16 @@ bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
         error = failure(shown, errno);
         return false;
     }
-    // Naming the descriptor itself (AT_EMPTY_PATH) takes a privilege; its link in /proc
-    // does not.
-    char self[48];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
-    if (::linkat(AT_FDCWD, self, folder.fd.get(), name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    // The descriptor is named itself (AT_EMPTY_PATH) where the kernel lets the one who made
+    // the file do so (Linux 6.10 on), and through its link in /proc where that takes a
+    // privilege, which costs a walk through /proc for every file.
+    bool named = ::linkat(fd.get(), "", folder.fd.get(), name.c_str(), AT_EMPTY_PATH) == 0;
+    if (!named && errno == ENOENT) {
+        char self[48];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
+        named = ::linkat(AT_FDCWD, self, folder.fd.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (!named) {
         const int linkErrno = errno;
         struct stat held {};
         // Not found: the folder removed, or no /proc.

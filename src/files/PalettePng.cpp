@@ -5,28 +5,51 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "files/RowDeflate.h"
 
 namespace bigdeal {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> crcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+/// The CRC's table for one byte, and seven more for the bytes before it, so that eight bytes
+/// are taken at once: each looks up what it adds after the bytes that follow it in the word.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
         std::uint32_t value = byte;
         for (int bit = 0; bit < 8; ++bit) {
             value = (value & 1U) != 0 ? 0xEDB88320U ^ (value >> 1) : value >> 1;
         }
-        table[byte] = value;
+        tables[0][byte] = value;
     }
-    return table;
+    for (std::size_t table = 1; table < tables.size(); ++table) {
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            const std::uint32_t before = tables[table - 1][byte];
+            tables[table][byte] = tables[0][before & 0xFF] ^ (before >> 8);
+        }
+    }
+    return tables;
 }();
 
 std::uint32_t crc32(std::string_view bytes) {
+    static_assert(std::endian::native == std::endian::little);
+    const auto& t = crcTables;
     std::uint32_t crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc = crcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        word ^= crc;
+        crc = t[7][word & 0xFF] ^ t[6][(word >> 8) & 0xFF] ^ t[5][(word >> 16) & 0xFF] ^
+              t[4][(word >> 24) & 0xFF] ^ t[3][(word >> 32) & 0xFF] ^ t[2][(word >> 40) & 0xFF] ^
+              t[1][(word >> 48) & 0xFF] ^ t[0][word >> 56];
+    }
+    for (; at < bytes.size(); ++at) {
+        crc = t[0][(crc ^ static_cast<unsigned char>(bytes[at])) & 0xFF] ^ (crc >> 8);
     }
     return crc ^ 0xFFFFFFFFU;
 }
@@ -68,6 +91,35 @@ void packEight(const std::uint8_t* in, unsigned char* out) {
     std::memcpy(out, &packed, sizeof packed);
 }
 
+/// How many of `columns` numbers are packed by the processor's vector unit, 32 at a time
+/// into 16 bytes: in each 16-bit lane the pair goes to the low byte, as in `packEight`, and
+/// the low bytes of two registers are gathered by one saturating pack.
+std::size_t packVectors(const std::uint8_t* numbers, std::size_t columns, unsigned char* stored) {
+#if defined(__SSE2__)
+    const __m128i lowHalves = _mm_set1_epi8(0x0F);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    std::size_t column = 0;
+    for (; column + 32 <= columns; column += 32) {
+        __m128i first = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(numbers + column)), lowHalves);
+        __m128i second = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(numbers + column + 16)), lowHalves);
+        first = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(first, 4), _mm_srli_epi16(first, 8)),
+                              lowBytes);
+        second = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(second, 4), _mm_srli_epi16(second, 8)),
+                               lowBytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(stored + column / 2),
+                         _mm_packus_epi16(first, second));
+    }
+    return column;
+#else
+    (void)numbers;
+    (void)columns;
+    (void)stored;
+    return 0;
+#endif
+}
+
 /// A row as the file stores it, into `stored`: a colour number a byte, or two to a byte for a
 /// palette of up to 16 colours, which halves what the compression has to read.
 void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte,
@@ -76,7 +128,7 @@ void storeRow(const std::uint8_t* numbers, std::size_t columns, bool twoPerByte,
         std::memcpy(stored, numbers, columns);
         return;
     }
-    std::size_t column = 0;
+    std::size_t column = packVectors(numbers, columns, stored);
     for (; column + 8 <= columns; column += 8) {
         packEight(numbers + column, stored + column / 2);
     }

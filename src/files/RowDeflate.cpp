@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bigdeal {
 
 namespace {
@@ -87,37 +91,51 @@ Code distanceCode(std::size_t distance) {
     return {reversed(symbol, 5) | (extra << 5), 5 + extraBits};
 }
 
-/// Fills the stream from each byte's lowest bit.
+/// Fills the stream from each byte's lowest bit, a word at a time into room made ahead: a
+/// byte at a time would check the room for every byte.
 class BitWriter {
   public:
-    explicit BitWriter(std::string& out) : out_(out) {}
+    explicit BitWriter(std::string& out) : out_(out), at_(out.size()) {}
 
-    void put(Code code) {
-        pending_ |= static_cast<std::uint64_t>(code.bits) << count_;
-        count_ += code.length;
-        while (count_ >= 8) {
-            out_.push_back(static_cast<char>(pending_ & 0xFF));
-            pending_ >>= 8;
-            count_ -= 8;
+    /// Room for two codes. It grows as the stream does, so that a short stream touches little
+    /// memory.
+    void makeRoom() {
+        constexpr std::size_t twoCodes = 16;
+        if (out_.size() - at_ < twoCodes) {
+            out_.resize(std::max(2 * out_.size(), at_ + twoCodes));
         }
     }
 
-    void finishByte() {
-        if (count_ > 0) {
-            out_.push_back(static_cast<char>(pending_ & 0xFF));
+    /// The pending bits stay below 32 between calls, so that any code fits a word with them.
+    void put(Code code) {
+        pending_ |= static_cast<std::uint64_t>(code.bits) << count_;
+        count_ += code.length;
+        if (count_ >= 32) {
+            std::memcpy(out_.data() + at_, &pending_, sizeof pending_);
+            at_ += 4;
+            pending_ >>= 32;
+            count_ -= 32;
         }
-        pending_ = 0;
-        count_ = 0;
+    }
+
+    /// The bits still pending written out, the last byte filled with zeros, and the room
+    /// left over given back.
+    void finish() {
+        makeRoom();
+        std::memcpy(out_.data() + at_, &pending_, sizeof pending_);
+        out_.resize(at_ + (count_ + 7) / 8);
     }
 
   private:
     std::string& out_;
+    std::size_t at_;
     std::uint64_t pending_ = 0;
     std::uint32_t count_ = 0;
 };
 
-/// How many bytes from `at` on repeat those `distance` back, up to the longest match: eight at a
-/// time, the first that differs found in the lowest differing byte of their difference.
+/// How many bytes from `at` on repeat those `distance` back, up to the longest match: sixteen
+/// at a time where the processor compares vectors, then eight, the first that differs found in
+/// the lowest differing byte of their difference.
 std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
                         std::size_t distance) {
     static_assert(std::endian::native == std::endian::little);
@@ -125,6 +143,16 @@ std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
     const unsigned char* here = bytes.data() + at;
     const unsigned char* there = here - distance;
     std::size_t length = 0;
+#if defined(__SSE2__)
+    for (; length + 16 <= limit; length += 16) {
+        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + length));
+        const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(there + length));
+        const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, back)));
+        if (equal != 0xFFFFU) {
+            return length + static_cast<std::size_t>(std::countr_zero(~equal));
+        }
+    }
+#endif
     for (; length + 8 <= limit; length += 8) {
         std::uint64_t ahead = 0;
         std::uint64_t back = 0;
@@ -140,57 +168,90 @@ std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
     return length;
 }
 
+/// What a run of 16-byte groups adds to Adler-32's sums: the bytes' sum, the sum over the
+/// groups of the bytes before each, and each group's bytes weighted by how many sums follow
+/// them within the group (16 for its first byte, 1 for its last).
+struct GroupSums {
+    std::uint64_t bytes = 0;
+    std::uint64_t before = 0;
+    std::uint64_t weighted = 0;
+};
+
+constexpr std::size_t group = 16;
+
+GroupSums sumGroups(const unsigned char* next, std::size_t groups) {
+    GroupSums sums;
+#if defined(__SSE2__)
+    // In vector registers until the end: the byte sums in two lanes, by the sum of absolute
+    // differences from zero; the weights by 16-bit multiplies that add pairs into 32-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    __m128i bytes = zero;
+    __m128i before = zero;
+    __m128i weighted = zero;
+    for (; groups > 0; --groups, next += group) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+        before = _mm_add_epi32(before, bytes);
+        bytes = _mm_add_epi32(bytes, _mm_sad_epu8(in, zero));
+        weighted =
+            _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(in, zero), firstWeights));
+        weighted =
+            _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(in, zero), lastWeights));
+    }
+    std::array<std::uint32_t, 4> lanes{};
+    const auto total = [&lanes](__m128i vector) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), vector);
+        return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+    };
+    sums.bytes = total(bytes);
+    sums.before = total(before);
+    sums.weighted = total(weighted);
+#else
+    for (; groups > 0; --groups, next += group) {
+        sums.before += sums.bytes;
+        for (std::size_t i = 0; i < group; ++i) {
+            sums.bytes += next[i];
+            sums.weighted += (group - i) * next[i];
+        }
+    }
+#endif
+    return sums;
+}
+
 std::uint32_t adler32(std::span<const unsigned char> bytes) {
     constexpr std::uint32_t modulus = 65521;
-    // Sums over a group at once, which the compiler does in vector registers: a group's bytes
-    // add to the low sum, and to the high sum each as often as sums follow it in the group.
-    // Sixteen bytes keep both sums within 16 bits, the lanes that plain SSE2 multiplies; the
-    // weights come from a table, which keeps the loop one that the compiler vectorizes.
-    constexpr std::size_t group = 16;
-    constexpr std::array<std::uint16_t, group> weights = [] {
-        std::array<std::uint16_t, group> table{};
-        for (std::size_t i = 0; i < group; ++i) {
-            table[i] = static_cast<std::uint16_t>(group - i);
-        }
-        return table;
-    }();
-    // Groups between reductions: the most whose sums cannot overflow.
+    // Groups between reductions: the most whose sums cannot overflow 32-bit lanes.
     constexpr std::size_t groupsPerBlock = 5552 / group;
-    std::uint32_t low = 1;
-    std::uint32_t high = 0;
+    std::uint64_t low = 1;
+    std::uint64_t high = 0;
     const unsigned char* next = bytes.data();
     std::size_t left = bytes.size();
     while (left >= group) {
-        for (std::size_t groups = std::min(groupsPerBlock, left / group); groups > 0; --groups) {
-            std::uint16_t sum = 0;
-            std::uint16_t weighted = 0;
-            for (std::size_t i = 0; i < group; ++i) {
-                sum = static_cast<std::uint16_t>(sum + next[i]);
-                weighted = static_cast<std::uint16_t>(weighted + weights[i] * next[i]);
-            }
-            high += static_cast<std::uint32_t>(group) * low + weighted;
-            low += sum;
-            next += group;
-            left -= group;
-        }
-        low %= modulus;
-        high %= modulus;
+        const std::size_t groups = std::min(groupsPerBlock, left / group);
+        const GroupSums sums = sumGroups(next, groups);
+        high = (high + groups * group * low + group * sums.before + sums.weighted) % modulus;
+        low = (low + sums.bytes) % modulus;
+        next += groups * group;
+        left -= groups * group;
     }
     for (; left > 0; --left, ++next) {
         low += *next;
         high += low;
     }
-    return ((high % modulus) << 16) | (low % modulus);
+    return static_cast<std::uint32_t>(((high % modulus) << 16) | (low % modulus));
 }
 
 }  // namespace
 
 void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowBytes,
                        std::string& out) {
+    static_assert(std::endian::native == std::endian::little);
     // Deflate with a 32 KB window and no dictionary, at the fastest level.
     out.push_back(static_cast<char>(0x78));
     out.push_back(static_cast<char>(0x01));
     BitWriter writer(out);
+    writer.makeRoom();
     // The last block, with the fixed codes.
     writer.put({0b011, 3});
     const bool rowsReach = rowBytes > 0 && rowBytes <= farthestMatch;
@@ -198,9 +259,12 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
     const Code row = rowsReach ? distanceCode(rowBytes) : Code{};
     std::size_t at = 0;
     while (at < bytes.size()) {
+        writer.makeRoom();
         const std::size_t runLength = at >= 1 ? matchLength(bytes, at, 1) : 0;
+        // A run as long as a match can be is taken: no match one row back could be longer.
+        const bool runIsLongest = runLength == std::min(bytes.size() - at, longestMatch);
         const std::size_t rowLength =
-            rowsReach && at >= rowBytes ? matchLength(bytes, at, rowBytes) : 0;
+            !runIsLongest && rowsReach && at >= rowBytes ? matchLength(bytes, at, rowBytes) : 0;
         const std::size_t length = std::max(runLength, rowLength);
         if (length < shortestMatch) {
             writer.put(literalCodes[bytes[at]]);
@@ -211,8 +275,9 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
         writer.put(rowLength > runLength ? row : run);
         at += length;
     }
+    writer.makeRoom();
     writer.put(fixedCode(256));
-    writer.finishByte();
+    writer.finish();
     const std::uint32_t check = adler32(bytes);
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<char>((check >> shift) & 0xFF));

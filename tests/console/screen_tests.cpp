@@ -200,6 +200,43 @@ TEST_F(ScreenTest, ClearScreenBlanksEveryPixelAndHomesTheCursor) {
     EXPECT_EQ(console.display().info->mode, ScreenMode::Mode9);
 }
 
+TEST_F(ScreenTest, EveryWayOfDrawingAfterAClearIsClearedByTheNext) {
+    // A clear of a screen known to be blank does nothing, so each kind of drawing must make
+    // the next clear and the next mode switch do their work.
+    struct Drawing {
+        const char* name;
+        void (*draw)(Console&);
+    };
+    const Drawing drawings[] = {
+        {"text", [](Console& c) { c.printText("x", false); }},
+        {"box",
+         [](Console& c) {
+             c.drawBox({std::int16_t{3}, std::int16_t{3}}, {std::int16_t{9}, std::int16_t{9}}, 5);
+         }},
+        {"fill",
+         [](Console& c) {
+             c.floodFill({std::int16_t{1}, std::int16_t{1}}, 3);
+         }},
+    };
+    const auto blank = [this] {
+        return std::ranges::all_of(console.display().pixels.pixels(),
+                                   [](std::uint8_t p) { return p == 0; });
+    };
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        console.selectMode(9);
+        console.clearScreen();
+        drawing.draw(console);
+        ASSERT_FALSE(blank());
+        console.clearScreen();
+        EXPECT_TRUE(blank());
+        drawing.draw(console);
+        console.selectMode(1);
+        console.selectMode(9);
+        EXPECT_TRUE(blank());
+    }
+}
+
 TEST_F(ScreenTest, AnEmptyTextWithLineEndOnlyEndsTheLine) {
     console.selectMode(8);
     console.setCursor(7, 30);

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PalettePng,
     ::testing::Values(Picture{"Screen", 640, 350, 16}, Picture{"OnePixel", 1, 1, 16},
                       Picture{"OddWidth", 9, 3, 16}, Picture{"WidthBelowEight", 7, 2, 16},
-                      Picture{"TwoColours", 13, 5, 2},
+                      Picture{"WidthPastThirtyTwo", 45, 3, 16}, Picture{"TwoColours", 13, 5, 2},
                       Picture{"MoreThanSixteenColours", 11, 4, 200},
                       Picture{"OneColour", 640, 350, 16, Layout::OneColour},
                       Picture{"Bands", 641, 40, 16, Layout::Bands},

@@ -129,13 +129,17 @@ std::string DumpWriter::describe(const Frame& frame) {
     text += " wait=" + waitName(frame);
     text += " cursor=" + std::to_string(frame.cursorRow) + "," + std::to_string(frame.cursorColumn);
     text += '\n';
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < frame.columns; ++column) {
-            appendUtf8(
-                text,
-                frame.cells[static_cast<std::size_t>(row * frame.columns + column)].character);
+    // Each row made in place, every cell at most four bytes in UTF-8.
+    const auto columns = static_cast<std::size_t>(frame.columns);
+    for (std::size_t first = 0; first < frame.cells.size(); first += columns) {
+        const std::size_t start = text.size();
+        text.resize(start + 4 * columns + 1);
+        char* out = text.data() + start;
+        for (const CellReading& cell : frame.cells.subspan(first, columns)) {
+            out += encodeUtf8(cell.character, out);
         }
-        text += '\n';
+        *out++ = '\n';
+        text.resize(static_cast<std::size_t>(out - text.data()));
     }
     return text;
 }
