@@ -16,6 +16,8 @@ import {untilReady} from './support/session.mjs';
 import {median, startUps, writeEmptyPage} from './support/start_up.mjs';
 
 const runs = Number(process.env.RUNS ?? 15);
+// RATES=4 measures one throttling only, say while comparing builds.
+const rates = (process.env.RATES ?? '1,4,6').split(',').map(Number);
 
 // Marks, in the page's own clock, when the compile of the show starts and ends and when its
 // instantiation does, however the page starts them.
@@ -112,7 +114,7 @@ try {
         sites.push(served);
         served.worker = await firstVisit(browser.context, served);
     }
-    for (const rate of [1, 4, 6]) {
+    for (const rate of rates) {
         const urls = sites.map((served) => served.url);
         const network = await startUps(browser.context, sites[0].empty, urls, rate, runs, {watch: watchWasm});
         const cachedUrls = sites.filter((served) => served.worker).map((served) => served.url);
