@@ -14,7 +14,8 @@ const folder = process.argv[2] ?? pageFolder;
 const rate = Number(process.argv[3] ?? 4);
 const traceFile = process.env.TRACE_FILE ?? 'start-trace.json';
 const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute',
-                    'v8.wasm', 'disabled-by-default-v8.compile', 'blink', 'loading', 'toplevel'];
+                    'v8.wasm', 'disabled-by-default-v8.compile', 'blink', 'blink.user_timing', 'loading',
+                    'toplevel'];
 // The work worth naming inside a task.
 const named = new Set(['ParseHTML', 'EvaluateScript', 'v8.wasm.compileConsume', 'RunMicrotasks',
                        'wasm.CompileLazy', 'V8.CompileCode', 'UpdateLayoutTree', 'Layout',
@@ -55,7 +56,11 @@ const ms = (microseconds) => (microseconds / 1000).toFixed(1).padStart(6);
 const since = (event) => (event.ts - navigation.ts) / 1000;
 const onMain = events.filter((event) => event.pid === navigation.pid && event.tid === navigation.tid &&
                                         event.ph === 'X' && since(event) >= 0 && since(event) <= firstFrame);
-const tasks = onMain.filter((event) => event.name === 'ThreadControllerImpl::RunTask' && event.dur >= 2000);
+// The outermost events of each task that the scheduler ran.
+const runs = onMain.filter((event) => event.name === 'ThreadControllerImpl::RunTask' || event.name === 'RunTask')
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+const tasks = runs.filter((event, index) => event.dur >= 2000 &&
+    !runs.slice(0, index).some((outer) => outer.ts <= event.ts && outer.ts + outer.dur >= event.ts + event.dur));
 console.log(`CPU × ${rate}: the first picture ${firstFrame.toFixed(1)} ms after navigation; the page's ` +
             'main thread until then (ms from navigation, +duration):');
 for (const task of tasks) {
