@@ -157,6 +157,16 @@ std::vector<CellReading> readCells(const Framebuffer& pixels, int columns, int r
             if (blankRow(line, cellPixels)) {
                 continue;
             }
+            // A row of one colour throughout, as a filled area is, gives every cell a full
+            // glyph row in that colour.
+            if (std::memcmp(line, line + 1, cellPixels - 1) == 0) {
+                for (CellState& cell : row) {
+                    cell.unreadable |= cell.colour != 0 && cell.colour != line[0];
+                    cell.colour = line[0];
+                    cell.bitmap[y] = 0xFF;
+                }
+                continue;
+            }
             for (std::size_t column = 0; column < row.size(); ++column) {
                 if (!row[column].unreadable) {
                     readCellRow(row[column], line + 8 * column, y);
