@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/CellReader.h"
 #include "console/Console.h"
 #include "files/PalettePng.h"
 #include "show/Show.h"
@@ -85,6 +87,25 @@ void dumpEncoderOfGame(benchmark::State& state) {
     state.counters["screens"] = static_cast<double>(screens.size());
 }
 BENCHMARK(dumpEncoderOfGame)->Unit(benchmark::kMillisecond);
+
+/// The dumps' text: every cell of every screen read as the character it shows.
+void dumpCellsOfGame(benchmark::State& state) {
+    const std::vector<Screen>& screens = gameScreens();
+    std::vector<Framebuffer> pictures;
+    for (const Screen& screen : screens) {
+        Framebuffer& picture = pictures.emplace_back(screen.width, screen.height);
+        std::copy(screen.pixels.begin(), screen.pixels.end(), picture.pixels().begin());
+    }
+    for (auto _ : state) {
+        for (const Framebuffer& picture : pictures) {
+            const int cellHeight = picture.height() == 350 ? 14 : 8;
+            benchmark::DoNotOptimize(
+                readCells(picture, picture.width() / 8, picture.height() / cellHeight, cellHeight));
+        }
+    }
+    state.counters["screens"] = static_cast<double>(screens.size());
+}
+BENCHMARK(dumpCellsOfGame)->Unit(benchmark::kMillisecond);
 
 void appendToString(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))

@@ -47,8 +47,7 @@ class GlyphIndex {
                          [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
 
-    const std::uint8_t* find(const Bitmap& bitmap) const {
-        const BitmapKey key = keyOf(bitmap);
+    const std::uint8_t* find(const BitmapKey& key) const {
         const auto it = std::lower_bound(
             entries_.begin(), entries_.end(), key,
             [](const Entry& entry, const BitmapKey& k) { return entry.first < k; });
@@ -123,18 +122,35 @@ void readCellRow(CellState& cell, const std::uint8_t* pixels, std::size_t y) {
     cell.bitmap[y] = glyphRowOf(inColour);
 }
 
-CellReading readingOf(const CellState& cell, const GlyphIndex& index) {
-    if (cell.unreadable) {
-        return {U'\uFFFD', 0};
+/// Reads cells into glyphs, remembering the last bitmap looked up: the cells of a filled area,
+/// or of a line of one character, look up the same bitmap one after another.
+class CellResolver {
+  public:
+    explicit CellResolver(const GlyphIndex& index) : index_(index) {}
+
+    CellReading readingOf(const CellState& cell) {
+        if (cell.unreadable) {
+            return {U'\uFFFD', 0};
+        }
+        if (cell.colour == 0) {
+            return {U' ', 0};
+        }
+        const BitmapKey key = keyOf(cell.bitmap);
+        if (!looked_ || key != lastKey_) {
+            const std::uint8_t* code = index_.find(key);
+            lastCharacter_ = code != nullptr ? cp437ToUnicode(*code) : U'\uFFFD';
+            lastKey_ = key;
+            looked_ = true;
+        }
+        return {lastCharacter_, lastCharacter_ == U'\uFFFD' ? std::uint8_t{0} : cell.colour};
     }
-    if (cell.colour == 0) {
-        return {U' ', 0};
-    }
-    if (const std::uint8_t* code = index.find(cell.bitmap)) {
-        return {cp437ToUnicode(*code), cell.colour};
-    }
-    return {U'\uFFFD', 0};
-}
+
+  private:
+    const GlyphIndex& index_;
+    bool looked_ = false;
+    BitmapKey lastKey_;
+    char32_t lastCharacter_ = U'\uFFFD';
+};
 
 }  // namespace
 
@@ -142,7 +158,7 @@ CellReading readingOf(const CellState& cell, const GlyphIndex& index) {
 // in memory, and a pixel row that is blank throughout (most are) is passed over at once.
 std::vector<CellReading> readCells(const Framebuffer& pixels, int columns, int rows,
                                    int cellHeightPixels) {
-    const GlyphIndex& index = glyphIndex(cellHeightPixels);
+    CellResolver resolver(glyphIndex(cellHeightPixels));
     const auto width = static_cast<std::size_t>(pixels.width());
     const auto cellPixels = static_cast<std::size_t>(8 * columns);
     const auto cellHeight = static_cast<std::size_t>(cellHeightPixels);
@@ -157,6 +173,16 @@ std::vector<CellReading> readCells(const Framebuffer& pixels, int columns, int r
             if (blankRow(line, cellPixels)) {
                 continue;
             }
+            // A row of one colour throughout, as a filled area is, gives every cell a full
+            // glyph row in that colour.
+            if (std::memcmp(line, line + 1, cellPixels - 1) == 0) {
+                for (CellState& cell : row) {
+                    cell.unreadable |= cell.colour != 0 && cell.colour != line[0];
+                    cell.colour = line[0];
+                    cell.bitmap[y] = 0xFF;
+                }
+                continue;
+            }
             for (std::size_t column = 0; column < row.size(); ++column) {
                 if (!row[column].unreadable) {
                     readCellRow(row[column], line + 8 * column, y);
@@ -164,7 +190,7 @@ std::vector<CellReading> readCells(const Framebuffer& pixels, int columns, int r
             }
         }
         for (const CellState& cell : row) {
-            cells.push_back(readingOf(cell, index));
+            cells.push_back(resolver.readingOf(cell));
         }
     }
     return cells;

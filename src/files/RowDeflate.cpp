@@ -168,6 +168,16 @@ std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
     return length;
 }
 
+/// Whether a match `distance` back starts at `at`: its shortest length repeats. Most bytes of
+/// text and lines start none, and this tells so without measuring the match.
+bool startsMatch(std::span<const unsigned char> bytes, std::size_t at, std::size_t distance) {
+    if (at + shortestMatch > bytes.size()) {
+        return false;
+    }
+    const unsigned char* here = bytes.data() + at;
+    return std::memcmp(here, here - distance, shortestMatch) == 0;
+}
+
 /// What a run of 16-byte groups adds to Adler-32's sums: the bytes' sum, the sum over the
 /// groups of the bytes before each, and each group's bytes weighted by how many sums follow
 /// them within the group (16 for its first byte, 1 for its last).
@@ -260,11 +270,14 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
     std::size_t at = 0;
     while (at < bytes.size()) {
         writer.makeRoom();
-        const std::size_t runLength = at >= 1 ? matchLength(bytes, at, 1) : 0;
+        const std::size_t runLength =
+            at >= 1 && startsMatch(bytes, at, 1) ? matchLength(bytes, at, 1) : 0;
         // A run as long as a match can be is taken: no match one row back could be longer.
         const bool runIsLongest = runLength == std::min(bytes.size() - at, longestMatch);
         const std::size_t rowLength =
-            !runIsLongest && rowsReach && at >= rowBytes ? matchLength(bytes, at, rowBytes) : 0;
+            !runIsLongest && rowsReach && at >= rowBytes && startsMatch(bytes, at, rowBytes)
+                ? matchLength(bytes, at, rowBytes)
+                : 0;
         const std::size_t length = std::max(runLength, rowLength);
         if (length < shortestMatch) {
             writer.put(literalCodes[bytes[at]]);

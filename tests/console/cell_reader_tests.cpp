@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -67,6 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Cell{"StrayPixelAloneInItsRow", 14, '_', 4, 0, U'\uFFFD', 0},
                       Cell{"PixelsOfNoGlyph", 14, ' ', 2, 2, U'\uFFFD', 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Pixel rows of one colour from end to end, as filled areas and lines across the screen are.
+TEST(CellReaderRows, ARowOfOneColourAcrossTheScreenJoinsEachCellOrSpoilsIt) {
+    Framebuffer filled(24, 14);
+    std::ranges::fill(filled.pixels(), std::uint8_t{3});
+    for (const CellReading& cell : readCells(filled, 3, 1, 14)) {
+        EXPECT_EQ(cell.character, U'\u2588');
+        EXPECT_EQ(cell.colour, 3);
+    }
+
+    // A block in colour 5 whose last row is a line in colour 2 across the screen: the cell's
+    // pixels would make the full block, but in two colours.
+    Framebuffer crossed(24, 14);
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            crossed.at(x, y) = y == 13 ? 2 : x >= 8 && x < 16 ? 5 : 0;
+        }
+    }
+    EXPECT_EQ(readCells(crossed, 3, 1, 14)[1].character, U'\uFFFD');
+}
 
 }  // namespace
 }  // namespace bigdeal
