@@ -92,7 +92,11 @@ function report(label, starts, paint) {
                 'the empty page\'s first paint; from navigation (medians):');
     // An instantiation from the bytes compiles too, and marks only its end.
     const of = (start, name) => (name === 'compiled' ? start.compiled ?? start.instantiated : start[name]);
-    const at = (what, name) => console.log(`    ${what}: ${median(starts.map((s) => of(s, name))).toFixed(1)} ms`);
+    // A compile in a worker is not seen from the page.
+    const at = (what, name) => {
+        const times = starts.map((s) => of(s, name)).filter((time) => time !== undefined);
+        console.log(`    ${what}: ${times.length > 0 ? `${median(times).toFixed(1)} ms` : 'not seen from the page'}`);
+    };
     at('the compile of the show starts', 'compileStart');
     at('the loader is downloaded', 'loaderLoaded');
     at('the loader, parsed and run, instantiates the show', 'instantiateStart');
