@@ -2,9 +2,11 @@
 // the page's main thread did from navigation to the show's first picture: each task of 2 ms or
 // more, with the work inside it that the browser names (script, the show's compile and run,
 // style and layout, the frame's callbacks, paint and commit). The trace itself, for DevTools'
-// performance panel, goes to TRACE_FILE:
+// performance panel, goes to TRACE_FILE (bigdeal-start-trace.json in the temporary folder):
 //   cd tests/web && node trace_start.mjs [PAGE_FOLDER [RATE]]
 import {writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {desktop, openBrowser} from './support/browser.mjs';
 import {pageFolder} from './support/fixture.mjs';
 import {serveFolder} from './support/server.mjs';
@@ -12,7 +14,7 @@ import {untilReady} from './support/session.mjs';
 
 const folder = process.argv[2] ?? pageFolder;
 const rate = Number(process.argv[3] ?? 4);
-const traceFile = process.env.TRACE_FILE ?? 'start-trace.json';
+const traceFile = process.env.TRACE_FILE ?? join(tmpdir(), 'bigdeal-start-trace.json');
 const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute',
                     'v8.wasm', 'disabled-by-default-v8.compile', 'blink', 'blink.user_timing', 'loading',
                     'toplevel'];
