@@ -1,22 +1,27 @@
 // The PNG encoding of the dumps: every screen of a recorded game as the headless host dumps it,
 // encoded by the dumps' own encoder, by libpng with zlib at each level and filter choice, and
-// by libpng's simplified writer at its fast setting. Counters: the bytes of all the game's
-// files.
+// by libpng's simplified writer at its fast setting (counters: the bytes of all the game's
+// files); the reading of their text, and what writing their files costs by itself.
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/CellReader.h"
 #include "console/Console.h"
+#include "files/AtomicFile.h"
+#include "files/OpenFolder.h"
 #include "files/PalettePng.h"
 #include "show/Show.h"
 #include "support/ScriptedHost.h"
@@ -106,6 +111,40 @@ void dumpCellsOfGame(benchmark::State& state) {
     state.counters["screens"] = static_cast<double>(screens.size());
 }
 BENCHMARK(dumpCellsOfGame)->Unit(benchmark::kMillisecond);
+
+/// What the file system alone charges for a dumped game: its 49 pictures and 49 texts of the
+/// game's own sizes written as the dumps are, into a fresh folder for each game. The folders
+/// are removed after the last run, as in the process benchmarks.
+void dumpFilesOfGame(benchmark::State& state) {
+    std::vector<std::string> pictures;
+    for (const Screen& screen : gameScreens()) {
+        encodePalettePng(screen.width, screen.height, screen.pixels, screen.palette,
+                         pictures.emplace_back());
+    }
+    const std::string text(25 * 81 + 30, 'x');
+    const std::filesystem::path folders = std::filesystem::temp_directory_path() /
+                                          ("bigdeal-bench-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folders);
+    int game = 0;
+    std::string error;
+    for (auto _ : state) {
+        const std::filesystem::path folder = folders / std::to_string(++game);
+        std::filesystem::create_directory(folder);
+        const std::optional<OpenFolder> open = OpenFolder::open(folder);
+        int number = 0;
+        for (const std::string& picture : pictures) {
+            const std::string name = std::to_string(++number);
+            if (!writeNewFileAtomically(*open, name + ".png", picture, error) ||
+                !writeNewFileAtomically(*open, name + ".txt", text, error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+        }
+    }
+    std::filesystem::remove_all(folders);
+    state.counters["files"] = 2.0 * static_cast<double>(pictures.size());
+}
+BENCHMARK(dumpFilesOfGame)->Unit(benchmark::kMillisecond);
 
 void appendToString(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))
