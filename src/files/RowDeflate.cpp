@@ -100,9 +100,8 @@ class BitWriter {
     /// Room for two codes. It grows as the stream does, so that a short stream touches little
     /// memory.
     void makeRoom() {
-        constexpr std::size_t twoCodes = 16;
         if (out_.size() - at_ < twoCodes) {
-            out_.resize(std::max(2 * out_.size(), at_ + twoCodes));
+            grow();
         }
     }
 
@@ -127,6 +126,11 @@ class BitWriter {
     }
 
   private:
+    static constexpr std::size_t twoCodes = 16;
+
+    /// Kept out of the loop that writes the codes, which checks the room for every match.
+    [[gnu::noinline]] void grow() { out_.resize(std::max(2 * out_.size(), at_ + twoCodes)); }
+
     std::string& out_;
     std::size_t at_;
     std::uint64_t pending_ = 0;
