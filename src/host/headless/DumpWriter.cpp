@@ -136,7 +136,12 @@ std::string DumpWriter::describe(const Frame& frame) {
         text.resize(start + 4 * columns + 1);
         char* out = text.data() + start;
         for (const CellReading& cell : frame.cells.subspan(first, columns)) {
-            out += encodeUtf8(cell.character, out);
+            // Most cells are blanks and letters.
+            if (cell.character < 0x80) {
+                *out++ = static_cast<char>(cell.character);
+            } else {
+                out += encodeUtf8(cell.character, out);
+            }
         }
         *out++ = '\n';
         text.resize(static_cast<std::size_t>(out - text.data()));
