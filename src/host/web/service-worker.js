@@ -36,33 +36,29 @@ self.addEventListener('message', (event) => {
     }
 });
 
-/// Set once a newer build has been told to take over: from then on this worker serves its
-/// files too, until it has.
-let handedOver = false;
-
-/// The cache that this worker serves from: its own build's, or the newer build's that it has
-/// handed over to, the one made last.
-async function servedCache() {
-    if (!handedOver) {
-        return caches.open(cacheName);
-    }
+/// What this worker serves from the caches: its own build's files while it has them, else
+/// those of the newer build (the cache made last) that it has handed over to; nothing when no
+/// cache is left. What was handed over is kept in the caches themselves, not in the worker: the
+/// browser may stop this worker and start it again for a page that it answered.
+async function fromCache(request) {
     const names = (await caches.keys()).filter((name) => name.startsWith(prefix));
-    return caches.open(names[names.length - 1]);
+    const served = names.includes(cacheName) ? cacheName : names[names.length - 1];
+    return served === undefined ? undefined : caches.match(request, {cacheName: served});
 }
 
 async function servePage(request) {
-    // A newer build that is wholly fetched takes over now, before the page reads a file. It
-    // becomes active only once this answer is given, so the answer comes from its cache here.
+    // A newer build that is wholly fetched takes over now, before the page reads a file: this
+    // build's files go, so that from here on this worker serves the newer build's. The newer
+    // one becomes active only once this answer is given, so the answer comes from its cache.
     const newer = self.registration.waiting;
-    if (newer && !handedOver) {
-        handedOver = true;
+    if (newer && await caches.delete(cacheName)) {
         newer.postMessage('take over');
     }
-    return (await (await servedCache()).match(page)) || fetch(request);
+    return (await fromCache(page)) || fetch(request);
 }
 
 async function serveFile(request) {
-    return (await (await servedCache()).match(request)) || fetch(request);
+    return (await fromCache(request)) || fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {
