@@ -19,12 +19,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/headless/DumpWriter.h"
+#include "backends/terminal/BlockSymbols.h"
+#include "backends/terminal/CellPicture.h"
+#include "backends/terminal/ScreenPainter.h"
 #include "common/Require.h"
 #include "console/Console.h"
-#include "host/headless/DumpWriter.h"
-#include "host/terminal/BlockSymbols.h"
-#include "host/terminal/CellPicture.h"
-#include "host/terminal/ScreenPainter.h"
 #include "show/Show.h"
 #include "support/ScriptedHost.h"
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/terminal/KeyDecoder.h"
 #include "common/Require.h"
-#include "host/terminal/KeyDecoder.h"
 
 namespace {
 

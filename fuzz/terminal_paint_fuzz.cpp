@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "backends/terminal/ScreenPainter.h"
+#include "backends/terminal/VirtualTerminal.h"
 #include "common/Require.h"
-#include "host/terminal/ScreenPainter.h"
-#include "host/terminal/VirtualTerminal.h"
 
 namespace {
 

@@ -13,20 +13,20 @@
 #include <string_view>
 
 #include "StandardDescriptors.h"
+#include "backends/headless/HeadlessHost.h"
 #include "console/Console.h"
 #include "console/Font.h"
-#include "host/headless/HeadlessHost.h"
-#include "host/replay/FixedClockHost.h"
-#include "host/replay/RecordFile.h"
-#include "host/replay/RecordingHost.h"
-#include "host/replay/ReplayFile.h"
-#include "host/replay/ReplayHost.h"
+#include "relay/FixedClockHost.h"
+#include "relay/RecordFile.h"
+#include "relay/RecordingHost.h"
+#include "relay/ReplayFile.h"
+#include "relay/ReplayHost.h"
 #if BIGDEAL_WITH_TERMINAL
-#include "host/terminal/TerminalHost.h"
+#include "backends/terminal/TerminalHost.h"
 #endif
 #if BIGDEAL_WITH_WINDOW
-#include "host/window/DesktopPresence.h"
-#include "host/window/WindowHost.h"
+#include "backends/window/DesktopPresence.h"
+#include "backends/window/WindowHost.h"
 #endif
 #include "show/Show.h"
 

@@ -2,10 +2,12 @@
 """Checks that the sources under src/ include along the layers and never in a circle.
 
 Each folder is one layer and may include from its own folder and from the folders listed for it
-below, nothing else: the host interface at the bottom, the console on it, the show on the
-console, the shared keys and file code beside the show, the backends on those, the program on
-everything. A backend's subfolders (loader, module, icon) belong to it. The program entries
-may include anything; the system libraries of a backend only that backend.
+below, nothing else. From the bottom: the host interface (host/) and the PC's vocabulary (pc/);
+the console on them, the show on the console; the key streams (keys/) and file code (files/)
+beside the show; the hosts that stand in front of another (relay/); the backends
+(backends/*/) on those; the program on everything. A backend's subfolders (loader, module,
+icon) belong to it. The program entries may include anything; the system libraries of a
+backend only that backend.
 
 Usage: check_includes.py SRC_DIR. Prints one line per fault and exits with 1 if there are any.
 """
@@ -14,34 +16,36 @@ import os
 import re
 import sys
 
-SHARED = {"host", "console", "keys", "files", "host/loader"}
+# What a backend may include besides itself: everything below the backends.
+BELOW_BACKENDS = {"host", "pc", "console", "keys", "files", "relay", "backends/loader"}
 
 # What each folder may include besides itself.
 ALLOWED = {
     "host": set(),
-    "console": {"host"},
-    "show": {"console", "host"},
-    "keys": {"console", "host"},
+    "pc": set(),
+    "console": {"host", "pc"},
+    "show": {"console", "host", "pc"},
+    "keys": {"host", "pc"},
     "files": set(),
-    "host/loader": {"host"},
-    "host/headless": SHARED,
-    "host/replay": SHARED,
-    "host/terminal": SHARED,
-    "host/window": SHARED,
-    "host/web": SHARED,
+    "relay": {"host", "pc", "console", "keys", "files"},
+    "backends/loader": {"host"},
+    "backends/headless": BELOW_BACKENDS,
+    "backends/terminal": BELOW_BACKENDS,
+    "backends/window": BELOW_BACKENDS,
+    "backends/web": BELOW_BACKENDS,
 }
 
 # The program's entries, which put the layers together.
 ENTRIES = {"main.cpp", "StandardDescriptors.cpp", "StandardDescriptors.h",
-           "host/web/WebMain.cpp"}
+           "backends/web/WebMain.cpp"}
 
 # System headers that only one backend may include.
 SYSTEM_OWNERS = [
-    (re.compile(r"SDL"), "host/window"),
-    (re.compile(r"X11/"), "host/window"),
-    (re.compile(r"chafa"), "host/terminal"),
-    (re.compile(r"termios"), "host/terminal"),
-    (re.compile(r"emscripten"), "host/web"),
+    (re.compile(r"SDL"), "backends/window"),
+    (re.compile(r"X11/"), "backends/window"),
+    (re.compile(r"chafa"), "backends/terminal"),
+    (re.compile(r"termios"), "backends/terminal"),
+    (re.compile(r"emscripten"), "backends/web"),
 ]
 
 LOCAL = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/terminal/CellPicture.h"
+#include "backends/terminal/PixelPicture.h"
+#include "backends/terminal/ScreenPainter.h"
 #include "console/Console.h"
-#include "console/Cp437.h"
-#include "host/terminal/CellPicture.h"
-#include "host/terminal/PixelPicture.h"
-#include "host/terminal/ScreenPainter.h"
+#include "pc/Cp437.h"
 #include "show/Show.h"
 #include "support/ScriptedHost.h"
 

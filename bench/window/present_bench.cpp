@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/WindowHost.h"
+#include "backends/window/WindowHost.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#include "console/Cp437.h"
 #include "console/Font.h"
+#include "pc/Cp437.h"
 
 namespace bigdeal {
 

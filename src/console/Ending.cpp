@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/Cp437.h"
 #include "console/ProgramEnd.h"
+#include "pc/Cp437.h"
 
 namespace bigdeal {
 

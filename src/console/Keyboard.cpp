@@ -1,6 +1,6 @@
 // The key poll and the key-wait: the host's queue of key texts as the show reads it.
 #include "console/Console.h"
-#include "console/ScanCodes.h"
+#include "pc/ScanCodes.h"
 
 namespace bigdeal {
 

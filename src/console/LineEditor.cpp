@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/ScanCodes.h"
+#include "pc/ScanCodes.h"
 
 namespace bigdeal {
 

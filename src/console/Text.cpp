@@ -1,6 +1,6 @@
 #include "console/Text.h"
 
-#include "console/Cp437.h"
+#include "pc/Cp437.h"
 
 namespace bigdeal {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/ScanCodes.h"
+#include "pc/ScanCodes.h"
 
 namespace bigdeal {
 

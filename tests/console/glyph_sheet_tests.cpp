@@ -16,8 +16,8 @@
 
 #include "console/CellReader.h"
 #include "console/Console.h"
-#include "console/Cp437.h"
 #include "files/PngWriter.h"
+#include "pc/Cp437.h"
 #include "support/ScriptedHost.h"
 
 namespace bigdeal {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ScanCodes.h"
+#include "pc/ScanCodes.h"
 
 namespace bigdeal::support {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/replay/ReplayFormat.h"
+#include "relay/ReplayFormat.h"
 
 namespace bigdeal::support {
 

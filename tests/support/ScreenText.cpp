@@ -1,7 +1,7 @@
 #include "support/ScreenText.h"
 
 #include "console/CellReader.h"
-#include "console/Cp437.h"
+#include "pc/Cp437.h"
 
 namespace bigdeal::support {
 

@@ -82,7 +82,7 @@ function rebuild(folder) {
                                                              '<title>Big Deal, rebuilt</title>'));
     const script = join(folder, 'bigdeal.js');
     writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rebuilt = true;\n`);
-    const web = join(repository, 'src/host/web');
+    const web = join(repository, 'src/backends/web');
     execFileSync('python3', [join(web, 'write_service_worker.py'), join(web, 'service-worker.js'),
                              join(folder, 'service-worker.js'), folder, ...cachedFiles]);
     // Newer by more than the second that a revalidation's time tells apart.

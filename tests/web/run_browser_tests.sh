@@ -9,8 +9,8 @@ skip() {
 }
 [ -f "$page/bigdeal.wasm" ] || skip "no web page in $page (./setup.sh web builds it)"
 compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name page.js -o -name replays.js \))
-if [ -n "$compiled" ] || [ ../../src/host/web/index.html -nt "$page/index.html" ] ||
-    [ ../../src/host/web/service-worker.js -nt "$page/service-worker.js" ]; then
+if [ -n "$compiled" ] || [ ../../src/backends/web/index.html -nt "$page/index.html" ] ||
+    [ ../../src/backends/web/service-worker.js -nt "$page/service-worker.js" ]; then
     skip "the web page in $page is older than its sources (./setup.sh web rebuilds it)"
 fi
 command -v chromium >/dev/null || skip "no chromium (apt-get install chromium)"

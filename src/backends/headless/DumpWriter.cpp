@@ -1,0 +1,174 @@
+#include "backends/headless/DumpWriter.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "files/AtomicFile.h"
+#include "files/PalettePngFile.h"
+#include "pc/Cp437.h"
+
+namespace bigdeal {
+
+namespace {
+
+std::string numbered(int number, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d.%s", number, extension);
+    return name;
+}
+
+std::string waitName(const Frame& frame) {
+    switch (frame.wait) {
+        case WaitKind::Key:
+            // The wait for any key, after a break, names no letter.
+            return frame.awaitedKey == 0 ? std::string("key:any")
+                                         : std::string("key:") + frame.awaitedKey;
+        case WaitKind::Line:
+            return "line";
+        case WaitKind::End:
+        case WaitKind::Edit:
+            break;
+    }
+    return "end";
+}
+
+/// NNNN.png or NNNN.txt, as `numbered` makes them.
+bool isDumpName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot < 4 || dot == std::string::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) {
+            return false;
+        }
+    }
+    const std::string extension = name.substr(dot);
+    return extension == ".png" || extension == ".txt";
+}
+
+/// Looks through the folder for a dump; its name in `found`, empty when there is none. False
+/// when the folder cannot be read (errno tells why).
+bool findDump(const OpenFolder& folder, std::string& found) {
+    // A descriptor of its own for reading, which closedir closes.
+    const int fd = ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (entries == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (isDumpName(entry->d_name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    const int readErrno = errno;
+    ::closedir(entries);
+    errno = readErrno;
+    return readErrno == 0;
+}
+
+}  // namespace
+
+std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
+                                           std::string& error) {
+    std::error_code status;
+    std::filesystem::create_directories(folder, status);
+    if (status || !std::filesystem::is_directory(folder)) {
+        error = "cannot use " + folder.string() +
+                " as the dump folder: " + (status ? status.message() : "it is not a folder");
+        return std::nullopt;
+    }
+    const std::string refusal = "cannot dump into " + folder.string() + ": ";
+    std::optional<OpenFolder> held = OpenFolder::open(folder);
+    if (!held) {
+        error = refusal + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::flock(held->fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        error =
+            refusal + (errno == EWOULDBLOCK ? std::string("another bigdeal run is dumping into it")
+                                            : std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string earlierDump;
+    if (!findDump(*held, earlierDump)) {
+        error = refusal + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!earlierDump.empty()) {
+        error = refusal + "it holds the dumps of an earlier run (" + earlierDump +
+                "); give a new or an empty folder";
+        return std::nullopt;
+    }
+    std::string probe;
+    if (!createTemporary(*held, probe)) {
+        error = "cannot write dumps into " + folder.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    ::unlinkat(held->fd.get(), probe.c_str(), 0);
+    return DumpWriter(std::move(*held));
+}
+
+std::string DumpWriter::describe(const Frame& frame) {
+    std::string text = "mode=";
+    text += frame.modeNumber == 0 ? std::string("text") : std::to_string(frame.modeNumber);
+    text += " wait=" + waitName(frame);
+    text += " cursor=" + std::to_string(frame.cursorRow) + "," + std::to_string(frame.cursorColumn);
+    text += '\n';
+    // Each row made in place, every cell at most four bytes in UTF-8.
+    const auto columns = static_cast<std::size_t>(frame.columns);
+    for (std::size_t first = 0; first < frame.cells.size(); first += columns) {
+        const std::size_t start = text.size();
+        text.resize(start + 4 * columns + 1);
+        char* out = text.data() + start;
+        for (const CellReading& cell : frame.cells.subspan(first, columns)) {
+            // Most cells are blanks and letters.
+            if (cell.character < 0x80) {
+                *out++ = static_cast<char>(cell.character);
+            } else {
+                out += encodeUtf8(cell.character, out);
+            }
+        }
+        *out++ = '\n';
+        text.resize(static_cast<std::size_t>(out - text.data()));
+    }
+    return text;
+}
+
+void DumpWriter::write(const Frame& frame) {
+    std::array<std::uint8_t, 16 * 3> palette{};
+    for (std::size_t colour = 0; colour < frame.palette.size(); ++colour) {
+        palette[3 * colour] = frame.palette[colour].red;
+        palette[3 * colour + 1] = frame.palette[colour].green;
+        palette[3 * colour + 2] = frame.palette[colour].blue;
+    }
+    std::string error;
+    if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
+                         frame.pixels, palette, error) ||
+        !writeNewFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
+        struct stat folder {};
+        // The folder's name may stand for another folder by now; the dumps never go there.
+        if (::fstat(folder_.fd.get(), &folder) == 0 && folder.st_nlink == 0) {
+            throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+                            " was removed");
+        }
+        throw DumpError("cannot write a dump: " + error);
+    }
+    ++next_;
+}
+
+}  // namespace bigdeal

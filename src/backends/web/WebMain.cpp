@@ -1,0 +1,157 @@
+// The web page's entry points: the page starts a show, or the replay of one, hands it the keys
+// it receives, and takes the record of the game played.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backends/web/WebHost.h"
+#include "console/Console.h"
+#include "console/Font.h"
+#include "relay/RecordBuffer.h"
+#include "relay/RecordingHost.h"
+#include "relay/ReplayBytes.h"
+#include "relay/ReplayHost.h"
+#include "show/Show.h"
+
+namespace {
+
+using namespace bigdeal;
+
+/// The page's modifier bits, as page.js sends them.
+constexpr int shiftBit = 1;
+constexpr int ctrlBit = 2;
+constexpr int altBit = 4;
+
+EM_JS(void, hostStarted, (bigdeal::web::WebHost * host), { bigdealPage.hostStarted(host); });
+
+/// How a show ended, as the page reads it.
+enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2, NotAReplay = 3 };
+
+/// The record of the show that plays, or of the last one: the replay itself while one is
+/// watched.
+std::string record;
+/// The detail of the last replay refused.
+std::string refusal;
+
+/// The host that the show talks to: the page's, recording the game, or playing the replay.
+std::unique_ptr<Host> pageHost(std::unique_ptr<web::WebHost> page,
+                               std::optional<ReplayBytes> replay, std::string_view replayBytes) {
+    if (replay) {
+        record = replayBytes;
+        return std::make_unique<ReplayHost>(
+            std::move(page), std::make_unique<ReplayBytes>(std::move(*replay)), &glyphRows);
+    }
+    const ReplayHeader header = RecordingHost::headerFor(*page);
+    record = formatHeader(header);
+    return std::make_unique<RecordingHost>(std::move(page), std::make_unique<RecordBuffer>(record),
+                                           header);
+}
+
+Outcome playShow(Host& host) {
+    Console console{host};
+    ShowState state;
+    try {
+        runShow(state, console);
+    } catch (const ProgramEnd& end) {
+        host.restore();
+        if (!end.report.empty()) {
+            std::fprintf(stderr, "%s\n", end.report.c_str());
+        }
+        return end.exitStatus == 0 ? Outcome::Ended : Outcome::RunTimeError;
+    } catch (const std::exception& error) {
+        host.restore();
+        std::fprintf(stderr, "bigdeal: internal error: %s\n", error.what());
+        return Outcome::RunTimeError;
+    }
+    host.restore();
+    return Outcome::Ended;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Plays one show in the page, the clock fixed at the `length` bytes of `timeText`
+/// (HH:MM:SS.cc) unless there are none (a NUL among them is part of the text, and a bad one),
+/// or the replay in the `replayLength` bytes at `replay` unless that is null. Returns when the
+/// show ends: 0, or 1 after a run-time error; at once 2 for a time that cannot be read, 3 for
+/// bytes that are no replay (`bigdeal_check_replay` tells why). While it plays, the page holds
+/// its host for the key calls below.
+EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const char* replay,
+                                      int replayLength) {
+    std::optional<ReplayBytes> replayed;
+    std::optional<TimeOfDay> time;
+    const std::string_view replayBytes =
+        replay != nullptr ? std::string_view(replay, static_cast<std::size_t>(replayLength))
+                          : std::string_view();
+    if (replay != nullptr) {
+        std::string reason;
+        replayed = ReplayBytes::read(replayBytes, reason);
+        if (!replayed) {
+            return static_cast<int>(Outcome::NotAReplay);
+        }
+    } else if (length > 0) {
+        time = parseTimeOfDay(std::string_view(timeText, static_cast<std::size_t>(length)));
+        if (!time) {
+            return static_cast<int>(Outcome::BadTime);
+        }
+    }
+    auto page = std::make_unique<web::WebHost>(time);
+    web::WebHost& pageRef = *page;
+    const std::unique_ptr<Host> host = pageHost(std::move(page), std::move(replayed), replayBytes);
+    hostStarted(&pageRef);
+    const Outcome outcome = playShow(*host);
+    hostStarted(nullptr);
+    return static_cast<int>(outcome);
+}
+
+/// Whether the `length` bytes at `replay` can be replayed: the number of their header's
+/// `HeaderReading::Status`, 0 (Complete) when they can (`bigdeal_refusal_detail` gives the
+/// detail of the others). The page asks before it stops the show that plays for them, and
+/// says why in its own words.
+EMSCRIPTEN_KEEPALIVE int bigdeal_check_replay(const char* replay, int length) {
+    const HeaderReading reading =
+        readHeaderOf(std::string_view(replay, static_cast<std::size_t>(length)));
+    refusal = reading.detail;
+    return static_cast<int>(reading.status);
+}
+
+/// The version of a replay refused for it, or the line of its header that is wrong.
+EMSCRIPTEN_KEEPALIVE const char* bigdeal_refusal_detail() {
+    return refusal.c_str();
+}
+
+/// The record of the show that plays, or of the last one; `bigdeal_record_size` bytes.
+EMSCRIPTEN_KEEPALIVE const char* bigdeal_record() {
+    return record.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int bigdeal_record_size() {
+    return static_cast<int>(record.size());
+}
+
+/// Ends the input of the show that plays, as closing a window does: the page opens a replay
+/// in its place.
+EMSCRIPTEN_KEEPALIVE void bigdeal_stop(web::WebHost* host) {
+    host->endInput();
+}
+
+/// A key press named as `KeyboardEvent.key` names it; 1 when the show takes it.
+EMSCRIPTEN_KEEPALIVE int bigdeal_key(web::WebHost* host, const char* key, int modifiers) {
+    const KeyModifiers held{.shift = (modifiers & shiftBit) != 0,
+                            .ctrl = (modifiers & ctrlBit) != 0,
+                            .alt = (modifiers & altBit) != 0};
+    return host->keyDown(key, held) ? 1 : 0;
+}
+
+/// Text typed into the page's input (UTF-8); the number of keys it gave.
+EMSCRIPTEN_KEEPALIVE int bigdeal_text(web::WebHost* host, const char* utf8) {
+    return host->typeText(utf8);
+}
+
+}  // extern "C"

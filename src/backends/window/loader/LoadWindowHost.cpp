@@ -1,0 +1,18 @@
+// The window host for the program: the module that holds it is loaded only now.
+#include "backends/window/DesktopPresence.h"
+#include "backends/window/WindowHost.h"
+#include "backends/window/WindowModule.h"
+
+namespace bigdeal {
+
+std::unique_ptr<Host> openWindowHost(std::string& error) {
+    if (!window::mayReachDesktop()) {
+        error = window::noDisplayMessage;
+        return nullptr;
+    }
+    return openHostModule({"window", BIGDEAL_WINDOW_MODULE, window::moduleEntryName,
+                           "cannot open a window", "reinstall bigdeal, or play with --terminal"},
+                          error);
+}
+
+}  // namespace bigdeal

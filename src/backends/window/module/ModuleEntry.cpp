@@ -1,0 +1,5 @@
+// The window module's entry: the name the program looks up once it has loaded the module.
+#include "backends/window/WindowHost.h"
+#include "backends/window/WindowModule.h"
+
+extern "C" const bigdeal::OpenHost bigdeal_window_module_entry = &bigdeal::openWindowHost;

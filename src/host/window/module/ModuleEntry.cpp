@@ -1,5 +1,0 @@
-// The window module's entry: the name the program looks up once it has loaded the module.
-#include "host/window/WindowHost.h"
-#include "host/window/WindowModule.h"
-
-extern "C" const bigdeal::OpenHost bigdeal_window_module_entry = &bigdeal::openWindowHost;

@@ -1,0 +1,31 @@
+// A replay whose whole file is in memory: one opened in the web page, which has no files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "relay/ReplaySource.h"
+
+namespace bigdeal {
+
+/// The header of a whole file in memory, read as the program reads a file's.
+HeaderReading readHeaderOf(std::string_view bytes);
+
+class ReplayBytes : public ReplaySource {
+  public:
+    /// The replay in these bytes; nullopt and why it is refused (as `refusalReason` says it)
+    /// when they are no replay this program plays.
+    static std::optional<ReplayBytes> read(std::string_view bytes, std::string& reason);
+
+    const ReplayHeader& header() const override { return header_; }
+    ReplayEntry next() override;
+
+  private:
+    explicit ReplayBytes(const ReplayHeader& header) : header_(header) {}
+
+    ReplayHeader header_;
+    ReplayKeyDecoder decoder_;
+};
+
+}  // namespace bigdeal

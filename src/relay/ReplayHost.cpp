@@ -1,0 +1,107 @@
+#include "relay/ReplayHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "pc/ScanCodes.h"
+
+namespace bigdeal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long a person watching sees a wait for a key or a line before its first key comes...
+constexpr std::chrono::milliseconds kWaitShown{1500};
+/// ...and each further key, so that a typed line is seen growing.
+constexpr std::chrono::milliseconds kKeyShown{150};
+/// How often a moment looks for a key of the person watching.
+constexpr std::chrono::milliseconds kLookEvery{20};
+
+constexpr std::string_view kNote = "WIEDERHOLUNG";
+/// In code page 437, as the show's own texts: "ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN".
+constexpr std::string_view kEndNote =
+    "ENDE DER WIEDERHOLUNG: TASTE DR\x9a"
+    "CKEN";
+
+/// Ctrl+C and Ctrl+Break, which break off a game, end a replay that is watched.
+bool endsReplay(std::string_view key) {
+    return key == "\x03" || key == keyText(ScanCode::Break);
+}
+
+}  // namespace
+
+ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay)
+    : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
+
+ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay,
+                       GlyphRows glyphs)
+    : ReplayHost(std::move(inner), std::move(replay)) {
+    note_.emplace(glyphs);
+}
+
+void ReplayHost::present(const Frame& frame) {
+    if (!note_) {
+        inner().present(frame);
+        return;
+    }
+    if (frame.wait == WaitKind::End && !viewerLeft_) {
+        // The last screen stays, said to be the end of a replay, until the person is done
+        // with it: the window or terminal would otherwise close the moment the keys ran out.
+        inner().present(note_->compose(frame, kEndNote));
+        inner().waitKey();
+        return;
+    }
+    waitShown_ = waitShown_ || frame.wait == WaitKind::Key || frame.wait == WaitKind::Line;
+    inner().present(note_->compose(frame, kNote));
+}
+
+KeyInput ReplayHost::pollKey() {
+    ReplayEntry entry = replay_->next();
+    switch (entry.kind) {
+        case ReplayEntry::Kind::Key:
+            return {KeyInput::Kind::Key, std::move(entry.keyText)};
+        case ReplayEntry::Kind::EmptyQueue:
+            return {KeyInput::Kind::None, {}};
+        case ReplayEntry::Kind::End:
+            break;
+    }
+    return {KeyInput::Kind::End, {}};
+}
+
+KeyInput ReplayHost::waitKey() {
+    for (;;) {
+        ReplayEntry entry = replay_->next();
+        // A mark of an empty queue where the console waits anyway changes nothing.
+        if (entry.kind == ReplayEntry::Kind::EmptyQueue) {
+            continue;
+        }
+        if (entry.kind == ReplayEntry::Kind::End || (note_ && !showForAMoment())) {
+            return {KeyInput::Kind::End, {}};
+        }
+        return {KeyInput::Kind::Key, std::move(entry.keyText)};
+    }
+}
+
+bool ReplayHost::showForAMoment() {
+    const auto deadline = Clock::now() + (waitShown_ ? kWaitShown : kKeyShown);
+    waitShown_ = false;
+    for (;;) {
+        const KeyInput key = inner().pollKey();
+        if (key.kind == KeyInput::Kind::End ||
+            (key.kind == KeyInput::Kind::Key && endsReplay(key.text))) {
+            viewerLeft_ = true;
+            return false;
+        }
+        const auto now = Clock::now();
+        if (key.kind == KeyInput::Kind::Key || now >= deadline) {
+            return true;
+        }
+        // The host's own sleep: a web page must keep taking its events meanwhile.
+        inner().pause(
+            std::min(kLookEvery, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    }
+}
+
+}  // namespace bigdeal
