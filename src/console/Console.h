@@ -94,6 +94,23 @@ class Console {
     /// Prompt, edited line, items read and assigned; asks again until the line can be read.
     void lineInput(const InputRequest& request);
 
+    // What the line editor needs while a line is typed: its keys come through here, as every
+    // other key does, and its echo is written as text output writes it.
+
+    /// The host's next key, waited for with the edit cursor drawn and presented where the host
+    /// takes frames while a line is edited; the cursor is taken away again before the return.
+    KeyInput waitEditKey(const EditCursor& cursor);
+    /// The next key waiting, Ctrl+Break and the end of input included, without a wait.
+    KeyInput pollEditKey();
+    /// The bell, for a key the editor refuses.
+    void bell();
+    /// One byte at the text cursor: the pending wrap, the scroll and the cursor's step.
+    void writeCharacter(std::uint8_t code);
+    /// Moves the text cursor anywhere in the text grid, the pending wrap behind a row included.
+    void placeCursor(int row, int column);
+    /// The break path of the line input: message, and the end of the program.
+    [[noreturn]] void breakProgram();
+
     // Random numbers.
 
     /// The time of day from the host's clock, in seconds since midnight.
@@ -116,11 +133,8 @@ class Console {
     const RandomSource& random() const { return random_; }
 
   private:
-    friend class LineEditor;
-
     /// Switches to another mode: blank pixels, its palette, text grid and colour, cursor home.
     void enterMode(ScreenMode mode);
-    void writeCharacter(std::uint8_t code);
     void scrollTextWindow();
     void resetDrawingState();
     /// Shows the screen to the host, telling it what comes next and, while a line is edited,
@@ -128,8 +142,6 @@ class Console {
     void present(WaitKind wait, char awaitedKey = 0, const EditCursor& cursor = {});
     /// Inverts the cell of the line editor's cursor; a second call takes the cursor away.
     void invertEditCursor(const EditCursor& cursor);
-    /// The break path of the line input: message, and the end of the program.
-    [[noreturn]] void breakProgram();
     /// The steps shared by a break and a run-time error when a person watches the console.
     void pressAnyKey();
     [[noreturn]] void finish(int exitStatus, std::string report);

@@ -1,4 +1,5 @@
-// The key poll and the key-wait: the host's queue of key texts as the show reads it.
+// The key poll and the key-waits: the host's queue of key texts as the show and the line
+// editor read it.
 #include "console/Console.h"
 #include "pc/ScanCodes.h"
 
@@ -35,6 +36,29 @@ void Console::waitForKey(std::string_view letter) {
             return;
         }
     }
+}
+
+KeyInput Console::waitEditKey(const EditCursor& cursor) {
+    // Only a host that takes frames while a line is edited sees the cursor; for any other the
+    // cursor would be drawn and removed again around the wait for nothing.
+    const bool shown = host_.wantsEditFrames();
+    if (shown) {
+        invertEditCursor(cursor);
+        present(WaitKind::Edit, '\0', cursor);
+    }
+    KeyInput key = host_.waitKey();
+    if (shown) {
+        invertEditCursor(cursor);
+    }
+    return key;
+}
+
+KeyInput Console::pollEditKey() {
+    return host_.pollKey();
+}
+
+void Console::bell() {
+    host_.bell();
 }
 
 }  // namespace bigdeal

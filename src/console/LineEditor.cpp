@@ -146,8 +146,8 @@ EditKey classifyKey(std::string_view keyText) {
 
 LineEditor::LineEditor(Console& console)
     : console_(console),
-      display_(console.display_),
-      start_{console.display_.cursorRow, console.display_.cursorColumn} {}
+      display_(console.display()),
+      start_{display_.cursorRow, display_.cursorColumn} {}
 
 Text LineEditor::edit() {
     for (;;) {
@@ -169,21 +169,8 @@ KeyInput LineEditor::nextKey() {
         heldKey_.reset();
         return key;
     }
-    // Only a wait for the host's next key needs the cursor and the picture; a host that
-    // takes no frames while a line is edited would never see the cursor, drawn and removed
-    // again around the wait.
     moveConsoleCursor(cellOf(position_));
-    const bool shown = console_.host_.wantsEditFrames();
-    const EditCursor cursor = cursorMark();
-    if (shown) {
-        console_.invertEditCursor(cursor);
-        console_.present(WaitKind::Edit, '\0', cursor);
-    }
-    KeyInput key = console_.host_.waitKey();
-    if (shown) {
-        console_.invertEditCursor(cursor);
-    }
-    return key;
+    return console_.waitEditKey(cursorMark());
 }
 
 bool LineEditor::apply(const Text& keyText) {
@@ -260,7 +247,7 @@ bool LineEditor::apply(const Text& keyText) {
             insertMode_ = !insertMode_;
             break;
         case EditKey::Beep:
-            console_.host_.bell();
+            console_.bell();
             break;
     }
     return false;
@@ -269,7 +256,7 @@ bool LineEditor::apply(const Text& keyText) {
 Text LineEditor::gatherTypedAhead(Text first) {
     Text characters = std::move(first);
     while (characters.size() < kLargestGroup) {
-        KeyInput key = console_.host_.pollKey();
+        KeyInput key = console_.pollEditKey();
         if (key.kind == KeyInput::Kind::None) {
             break;
         }
@@ -288,7 +275,7 @@ void LineEditor::type(std::string_view characters) {
     const std::size_t newLength = insertMode_ ? oldLength + characters.size()
                                               : std::max(oldLength, position_ + characters.size());
     if (newLength > kLongestLine) {
-        console_.host_.bell();
+        console_.bell();
         return;
     }
     if (insertMode_) {
@@ -351,8 +338,7 @@ LineEditor::Cell LineEditor::cellOf(std::size_t position) const {
 }
 
 void LineEditor::moveConsoleCursor(Cell cell) {
-    display_.cursorRow = cell.row;
-    display_.cursorColumn = cell.column;
+    console_.placeCursor(cell.row, cell.column);
 }
 
 EditCursor LineEditor::cursorMark() const {

@@ -1,4 +1,4 @@
-// The editor of a typed line: takes keys from the host, keeps the line and its echo on the
+// The editor of a typed line: takes keys from the console, keeps the line and its echo on the
 // screen in step, and marks the edit position with a cursor while it waits.
 #pragma once
 
@@ -65,7 +65,7 @@ class LineEditor {
     void erase(std::size_t from, std::size_t count, std::size_t cursor);
     /// The characters typed ahead behind the first one, up to 16 in all.
     Text gatherTypedAhead(Text first);
-    /// The next key: one taken while gathering, or the host's next key, waited for with the
+    /// The next key: one taken while gathering, or the console's next key, waited for with the
     /// cursor shown.
     KeyInput nextKey();
 
@@ -83,7 +83,7 @@ class LineEditor {
     EditCursor cursorMark() const;
 
     Console& console_;
-    DisplayState& display_;
+    const DisplayState& display_;
     Text line_;
     std::size_t position_ = 0;
     bool insertMode_ = false;

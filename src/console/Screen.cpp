@@ -54,6 +54,10 @@ void Console::setCursor(int row, int column) {
     if (!rowInBounds || column < 1 || column > display_.info->columns) {
         raiseRuntimeError(RuntimeError::IllegalFunctionCall, "setCursor");
     }
+    placeCursor(row, column);
+}
+
+void Console::placeCursor(int row, int column) {
     display_.cursorRow = row;
     display_.cursorColumn = column;
 }
