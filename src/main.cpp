@@ -14,6 +14,9 @@
 
 #include "StandardDescriptors.h"
 #include "backends/headless/HeadlessHost.h"
+#include "backends/terminal/loader/LoadTerminalHost.h"
+#include "backends/window/DesktopPresence.h"
+#include "backends/window/loader/LoadWindowHost.h"
 #include "console/Console.h"
 #include "console/Font.h"
 #include "relay/FixedClockHost.h"
@@ -21,13 +24,6 @@
 #include "relay/RecordingHost.h"
 #include "relay/ReplayFile.h"
 #include "relay/ReplayHost.h"
-#if BIGDEAL_WITH_TERMINAL
-#include "backends/terminal/TerminalHost.h"
-#endif
-#if BIGDEAL_WITH_WINDOW
-#include "backends/window/DesktopPresence.h"
-#include "backends/window/WindowHost.h"
-#endif
 #include "show/Show.h"
 
 namespace {
@@ -140,33 +136,34 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
     std::exit(status);
 }
 
+// A build may leave out the window or the terminal backend; their loaders are then not linked,
+// which the discarded branches below allow.
+constexpr bool kBuiltWithWindow = BIGDEAL_WITH_WINDOW;
+constexpr bool kBuiltWithTerminal = BIGDEAL_WITH_TERMINAL;
+
 /// The window host, or nullptr and why not; a build without it says so.
 std::unique_ptr<Host> windowHost(std::string& error) {
-#if BIGDEAL_WITH_WINDOW
-    return openWindowHost(error);
-#else
-    error = "cannot open a window: this bigdeal is built without the window host";
-    return nullptr;
-#endif
+    if constexpr (kBuiltWithWindow) {
+        return loadWindowHost(error);
+    } else {
+        error = "cannot open a window: this bigdeal is built without the window host";
+        return nullptr;
+    }
 }
 
 /// The terminal host, or nullptr and why not; a build without it says so.
 std::unique_ptr<Host> terminalHost(std::string& error) {
-#if BIGDEAL_WITH_TERMINAL
-    return openTerminalHost(error);
-#else
-    error = "cannot play in the terminal: this bigdeal is built without the terminal host";
-    return nullptr;
-#endif
+    if constexpr (kBuiltWithTerminal) {
+        return loadTerminalHost(error);
+    } else {
+        error = "cannot play in the terminal: this bigdeal is built without the terminal host";
+        return nullptr;
+    }
 }
 
 /// Whether a desktop may be there, told from the environment alone.
 bool mayReachDesktop() {
-#if BIGDEAL_WITH_WINDOW
-    return window::mayReachDesktop();
-#else
-    return false;
-#endif
+    return kBuiltWithWindow && window::mayReachDesktop();
 }
 
 std::unique_ptr<Host> openHost(const Options& options) {

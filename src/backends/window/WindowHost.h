@@ -8,8 +8,8 @@
 
 namespace bigdeal {
 
-/// The window host; nullptr and a one-line message in `error` when no display can be opened.
-/// The window module defines it on SDL; the program's definition loads that module first.
+/// The window host on SDL, which the window module hands to the program; nullptr and a one-line
+/// message in `error` when no display can be opened.
 std::unique_ptr<Host> openWindowHost(std::string& error);
 
 }  // namespace bigdeal

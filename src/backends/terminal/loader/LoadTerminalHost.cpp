@@ -1,10 +1,11 @@
 // The terminal host for the program: the module that holds it is loaded only now.
-#include "backends/terminal/TerminalHost.h"
+#include "backends/terminal/loader/LoadTerminalHost.h"
+
 #include "backends/terminal/TerminalModule.h"
 
 namespace bigdeal {
 
-std::unique_ptr<Host> openTerminalHost(std::string& error) {
+std::unique_ptr<Host> loadTerminalHost(std::string& error) {
     return openHostModule(
         {"terminal", BIGDEAL_TERMINAL_MODULE, terminal::moduleEntryName,
          "cannot play in the terminal", "reinstall bigdeal, or play with --window or --headless"},

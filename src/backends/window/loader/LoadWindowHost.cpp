@@ -1,11 +1,12 @@
 // The window host for the program: the module that holds it is loaded only now.
+#include "backends/window/loader/LoadWindowHost.h"
+
 #include "backends/window/DesktopPresence.h"
-#include "backends/window/WindowHost.h"
 #include "backends/window/WindowModule.h"
 
 namespace bigdeal {
 
-std::unique_ptr<Host> openWindowHost(std::string& error) {
+std::unique_ptr<Host> loadWindowHost(std::string& error) {
     if (!window::mayReachDesktop()) {
         error = window::noDisplayMessage;
         return nullptr;
