@@ -11,6 +11,7 @@
 namespace {
 
 using bigdeal::Console;
+using bigdeal::PrintEnd;
 using bigdeal::support::ScriptedHost;
 
 void scrollMode9(benchmark::State& state) {
@@ -45,7 +46,7 @@ void printFullScreenMode9(benchmark::State& state) {
     for (auto _ : state) {
         for (int row = 1; row <= 25; ++row) {
             console.setCursor(row, 1);
-            console.printText(line, false);
+            console.printText(line, PrintEnd::SameLine);
         }
         benchmark::DoNotOptimize(console.display().pixels.pixels().data());
     }

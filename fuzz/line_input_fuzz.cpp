@@ -65,7 +65,8 @@ void editLines(bigdeal::Console& console, const std::vector<InputItemKind>& kind
 void inputLines(bigdeal::Console& console, const std::vector<InputItemKind>& kinds) {
     std::array<std::int16_t, 2> integers{};
     std::array<bigdeal::Text, 2> texts;
-    bigdeal::InputRequest request{"Ihr Name", true, false, {}};
+    bigdeal::InputRequest request{
+        "Ihr Name", bigdeal::PromptMark::QuestionMark, bigdeal::AfterEnter::LineEnd, {}};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         request.items.push_back({kinds[i], &integers[i], &texts[i]});
     }

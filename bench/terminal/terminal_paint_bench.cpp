@@ -115,7 +115,7 @@ StoredFrame fullTextScreen() {
         const Text line(80, 'W');
         for (int row = 1; row <= 25; ++row) {
             console.setCursor(row, 1);
-            console.printText(line, false);
+            console.printText(line, PrintEnd::SameLine);
         }
         console.waitForKey("a");
     });

@@ -51,6 +51,12 @@ struct DisplayState {
     DrawingArea drawingArea;
 };
 
+/// What follows a printed text or number.
+enum class PrintEnd {
+    LineEnd,   ///< the cursor goes to the start of the next row
+    SameLine,  ///< the cursor stays behind the text
+};
+
 class Console {
   public:
     explicit Console(Host& host);
@@ -65,9 +71,9 @@ class Console {
     /// Rows 1 to 25, columns 1 to the mode's columns; error 5 outside.
     void setCursor(int row, int column);
     /// The fit check, the characters, and a line end if asked.
-    void printText(const Text& text, bool withLineEnd);
+    void printText(const Text& text, PrintEnd end);
     /// The value in the integer output format: sign or blank, digits, one blank.
-    void printInteger(std::int16_t value, bool withLineEnd);
+    void printInteger(std::int16_t value, PrintEnd end);
     /// The characters at the cursor, wrapping at the margin; no fit check, no line end.
     void writeText(const Text& text);
     /// Cursor to column 1 of the next row; scrolls rows 1 to 24 when on row 24 or 25.

@@ -45,7 +45,7 @@ void Console::pressAnyKey() {
 void Console::raiseRuntimeError(RuntimeError error, std::string_view where) {
     const Text message = runtimeErrorMessage(error) + " in " + Text(where);
     lineEnd();
-    printText(message, true);
+    printText(message, PrintEnd::LineEnd);
     if (host_.isInteractive()) {
         pressAnyKey();
     }

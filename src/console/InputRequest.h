@@ -17,10 +17,22 @@ struct InputItem {
     Text* text = nullptr;             ///< receives a TextItem
 };
 
+/// What follows the prompt.
+enum class PromptMark {
+    QuestionMark,  ///< "?" and a blank
+    None,
+};
+
+/// Where the cursor goes when Enter ends the line.
+enum class AfterEnter {
+    LineEnd,     ///< to the start of the next row
+    StayOnLine,  ///< behind the typed line
+};
+
 struct InputRequest {
     Text prompt;
-    bool questionMark = true;  ///< "?" and a blank follow the prompt
-    bool stayOnLine = false;   ///< no line end after Enter
+    PromptMark mark = PromptMark::QuestionMark;
+    AfterEnter afterEnter = AfterEnter::LineEnd;
     std::vector<InputItem> items;
 };
 

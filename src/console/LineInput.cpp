@@ -41,12 +41,12 @@ void Console::lineInput(const InputRequest& request) {
     }
     for (;;) {
         writeText(request.prompt);
-        if (request.questionMark) {
+        if (request.mark == PromptMark::QuestionMark) {
             writeText("? ");
         }
         present(WaitKind::Line);
         const Text line = LineEditor{*this}.edit();
-        if (!request.stayOnLine) {
+        if (request.afterEnter == AfterEnter::LineEnd) {
             lineEnd();
         }
         LineReading reading = readItems(line, kinds);
@@ -68,13 +68,19 @@ void Console::lineInput(const InputRequest& request) {
 
 std::int16_t Console::inputInteger(const Text& prompt) {
     std::int16_t value = 0;
-    lineInput({prompt, true, false, {{InputItemKind::IntegerItem, &value, nullptr}}});
+    lineInput({prompt,
+               PromptMark::QuestionMark,
+               AfterEnter::LineEnd,
+               {{InputItemKind::IntegerItem, &value, nullptr}}});
     return value;
 }
 
 Text Console::inputText(const Text& prompt) {
     Text value;
-    lineInput({prompt, true, false, {{InputItemKind::TextItem, nullptr, &value}}});
+    lineInput({prompt,
+               PromptMark::QuestionMark,
+               AfterEnter::LineEnd,
+               {{InputItemKind::TextItem, nullptr, &value}}});
     return value;
 }
 

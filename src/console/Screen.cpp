@@ -106,23 +106,23 @@ void Console::writeText(const Text& text) {
     }
 }
 
-void Console::printText(const Text& text, bool withLineEnd) {
+void Console::printText(const Text& text, PrintEnd end) {
     const int free = display_.info->columns - display_.cursorColumn + 1;
     if (static_cast<int>(text.size()) > free && display_.cursorColumn != 1) {
         lineEnd();
     }
     writeText(text);
-    if (withLineEnd) {
+    if (end == PrintEnd::LineEnd) {
         lineEnd();
     }
 }
 
-void Console::printInteger(std::int16_t value, bool withLineEnd) {
+void Console::printInteger(std::int16_t value, PrintEnd end) {
     Text item = value < 0 ? "-" : " ";
     // Widened first, so that −32768 has a magnitude.
     item += std::to_string(value < 0 ? -static_cast<int>(value) : static_cast<int>(value));
     item += ' ';
-    printText(item, withLineEnd);
+    printText(item, end);
 }
 
 void Console::lineEnd() {

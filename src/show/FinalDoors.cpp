@@ -53,7 +53,7 @@ void drawDoor(Console& console, const Door& door) {
     console.drawBox({door.signLeft, kSignTop}, {door.signRight, kSignBottom}, 0);
     console.floodFill({door.signFillX, door.signFillY}, 0, 0);
     console.setCursor(kLabelRow, door.labelColumn);
-    console.printText(door.label, true);
+    console.printText(door.label, PrintEnd::LineEnd);
 }
 
 void drawDoorScreen(Console& console) {
@@ -69,12 +69,12 @@ void drawDoorScreen(Console& console) {
 /// The audience call in row 1 and the question to the finalist in row 23; the answer.
 std::int16_t askForDoor(Console& console, std::int16_t call, const Text& name) {
     console.setCursor(1, 1);
-    console.printText("Publikum :  '", false);
-    console.printInteger(call, false);
-    console.printText("!'", true);
+    console.printText("Publikum :  '", PrintEnd::SameLine);
+    console.printInteger(call, PrintEnd::SameLine);
+    console.printText("!'", PrintEnd::LineEnd);
     console.setCursor(23, 1);
-    console.printText("Welches Tor nehmen Sie, ", false);
-    console.printText(name, false);
+    console.printText("Welches Tor nehmen Sie, ", PrintEnd::SameLine);
+    console.printText(name, PrintEnd::SameLine);
     return console.inputInteger("");
 }
 

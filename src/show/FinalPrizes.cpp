@@ -19,24 +19,24 @@ std::int16_t drawAtLeast(Console& console, std::int32_t multiplier, std::int16_t
 
 void printAudienceCall(Console& console, std::int16_t call) {
     console.setCursor(1, 1);
-    console.printText("Publikum :  '", false);
-    console.printInteger(call, false);
-    console.printText("!'", true);
+    console.printText("Publikum :  '", PrintEnd::SameLine);
+    console.printInteger(call, PrintEnd::SameLine);
+    console.printText("!'", PrintEnd::LineEnd);
 }
 
 void revealBoobyPrize(const ShowState& state, Console& console, int holder) {
     console.clearScreen();
     console.selectMode(1);
     console.setCursor(12, 6);
-    console.printText(state.finalistName[holder], false);
-    console.printText(" ZONK!", true);
+    console.printText(state.finalistName[holder], PrintEnd::SameLine);
+    console.printText(" ZONK!", PrintEnd::LineEnd);
     if (holder == 1) {
         console.setCursor(23, 1);
-        console.printText(cp437("<w> drücken um fortzufahren"), true);
+        console.printText(cp437("<w> drücken um fortzufahren"), PrintEnd::LineEnd);
         console.waitForKey("w");
     } else {
         console.setCursor(24, 1);
-        console.printText(cp437("<f> drücken um fortzufahren"), true);
+        console.printText(cp437("<f> drücken um fortzufahren"), PrintEnd::LineEnd);
         console.waitForKey("f");
     }
 }
@@ -46,12 +46,12 @@ void revealTrip(const ShowState& state, Console& console, int holder) {
     console.selectMode(2);
     const std::int16_t tripValue = drawAtLeast(console, 15001, 10000);
     console.setCursor(10, 1);
-    console.printText(state.finalistName[holder], false);
-    console.printText(", Sie haben eine Reise im Wert von ", false);
-    console.printInteger(tripValue, false);
-    console.printText(" gewonnen.", true);
+    console.printText(state.finalistName[holder], PrintEnd::SameLine);
+    console.printText(", Sie haben eine Reise im Wert von ", PrintEnd::SameLine);
+    console.printInteger(tripValue, PrintEnd::SameLine);
+    console.printText(" gewonnen.", PrintEnd::LineEnd);
     console.setCursor(23, 1);
-    console.printText(cp437("<w> drücken"), true);
+    console.printText(cp437("<w> drücken"), PrintEnd::LineEnd);
     console.waitForKey("w");
 }
 
@@ -60,11 +60,11 @@ void revealCash(ShowState& state, Console& console, int holder) {
     console.selectMode(2);
     const std::int16_t carValue = drawAtLeast(console, 30001, 20000);
     console.setCursor(10, 1);
-    console.printText(state.finalistName[holder], false);
-    console.printText(", Sie haben 5999 DM gewonnen.", true);
-    console.printText(cp437("Möchten sie diese für ein Auto im Wert von "), false);
-    console.printInteger(carValue, false);
-    console.printText(" DM setzen (j/n)", false);
+    console.printText(state.finalistName[holder], PrintEnd::SameLine);
+    console.printText(", Sie haben 5999 DM gewonnen.", PrintEnd::LineEnd);
+    console.printText(cp437("Möchten sie diese für ein Auto im Wert von "), PrintEnd::SameLine);
+    console.printInteger(carValue, PrintEnd::SameLine);
+    console.printText(" DM setzen (j/n)", PrintEnd::SameLine);
     // Only the exact text "j" takes the offer; "J", "ja" and the empty text keep the cash.
     if (console.inputText("") == "j") {
         playEnvelopeGame(state, console, holder);
@@ -103,15 +103,15 @@ void playEnvelopeGame(ShowState& state, Console& console, int finalist) {
     console.selectMode(1);
     if (answer == losingEnvelope) {
         console.setCursor(12, 16);
-        console.printText("ZONK!", true);
+        console.printText("ZONK!", PrintEnd::LineEnd);
     } else {
         console.setCursor(12, 5);
-        console.printText(state.finalistName[finalist], false);
-        console.printText(", Sie haben das Auto gewonnen!", true);
+        console.printText(state.finalistName[finalist], PrintEnd::SameLine);
+        console.printText(", Sie haben das Auto gewonnen!", PrintEnd::LineEnd);
     }
     // Both finalists see their result until they press the key; the program ends right after.
     console.setCursor(24, 1);
-    console.printText(cp437("<w> drücken"), true);
+    console.printText(cp437("<w> drücken"), PrintEnd::LineEnd);
     console.waitForKey("w");
 }
 

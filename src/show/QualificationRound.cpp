@@ -30,7 +30,7 @@ void drawBoxInSlot(Console& console, const BoxSlot& slot, std::int16_t box) {
         {static_cast<std::int16_t>(slot.left + 1), static_cast<std::int16_t>(slot.top + 1)}, box,
         box);
     console.setCursor(slot.labelRow, slot.labelColumn);
-    console.printText(Text(1, static_cast<char>('0' + box)), true);
+    console.printText(Text(1, static_cast<char>('0' + box)), PrintEnd::LineEnd);
 }
 
 /// One offer: the held box against the new one, asked until the answer names one of them.
@@ -40,14 +40,14 @@ std::int16_t playStage(ShowState& state, Console& console, std::int16_t held,
     drawBoxInSlot(console, kRightSlot, offered);
     for (;;) {
         console.setCursor(1, 1);
-        console.printText(cp437("Welche Kiste möchten Sie"), true);
+        console.printText(cp437("Welche Kiste möchten Sie"), PrintEnd::LineEnd);
         do {
             state.audienceHint = console.draw(offered + 1);
         } while (state.audienceHint != held && state.audienceHint != offered);
         console.setCursor(3, 1);
-        console.printText("Publikum: '", false);
-        console.printInteger(state.audienceHint, false);
-        console.printText("!'", true);
+        console.printText("Publikum: '", PrintEnd::SameLine);
+        console.printInteger(state.audienceHint, PrintEnd::SameLine);
+        console.printText("!'", PrintEnd::LineEnd);
         // The answer goes right behind the question, in column 25.
         console.setCursor(1, 25);
         const std::int16_t answer = console.inputInteger("");
@@ -65,10 +65,10 @@ void playQualificationRound(ShowState& state, Console& console) {
     console.clearScreen();
     console.selectMode(1);
     console.setCursor(10, 16);
-    console.printText("Runde", false);
-    console.printInteger(state.roundNumber, true);
+    console.printText("Runde", PrintEnd::SameLine);
+    console.printInteger(state.roundNumber, PrintEnd::LineEnd);
     console.setCursor(24, 8);
-    console.printText(cp437("<a> drücken um anzufangen"), true);
+    console.printText(cp437("<a> drücken um anzufangen"), PrintEnd::LineEnd);
     console.waitForKey("a");
 
     console.selectMode(9);
@@ -90,18 +90,18 @@ void playQualificationRound(ShowState& state, Console& console) {
     console.selectMode(1);
     if (currentBox == firstBoobyBox || currentBox == secondBoobyBox) {
         console.setCursor(9, 16);
-        console.printText("ZONK!", true);
+        console.printText("ZONK!", PrintEnd::LineEnd);
         contestant.winnings = 0;
     } else {
         contestant.winnings = console.draw(5001);
         console.setCursor(9, 7);
-        console.printText(cp437("Ihr Gewinn beträgt:"), false);
-        console.printInteger(contestant.winnings, false);
-        console.printText("DM.", true);
+        console.printText(cp437("Ihr Gewinn beträgt:"), PrintEnd::SameLine);
+        console.printInteger(contestant.winnings, PrintEnd::SameLine);
+        console.printText("DM.", PrintEnd::LineEnd);
     }
 
     console.setCursor(24, 7);
-    console.printText(cp437("<w> drücken um fortzusetzen"), true);
+    console.printText(cp437("<w> drücken um fortzusetzen"), PrintEnd::LineEnd);
     console.waitForKey("w");
 }
 

@@ -33,16 +33,16 @@ void showWinnings(const ShowState& state, Console& console) {
     console.clearScreen();
     console.selectMode(9);
     console.setCursor(2, 30);
-    console.printText("Die Gewinne:", true);
+    console.printText("Die Gewinne:", PrintEnd::LineEnd);
     countingLoop(1, 5, 1, [&](float i) {
         const std::int16_t contestant = console.toInteger16(i);
         console.setCursor(4 + contestant, 30);
-        console.printText(state.contestants[contestant].name, false);
-        console.printText(":", false);
-        console.printInteger(state.contestants[contestant].winnings, true);
+        console.printText(state.contestants[contestant].name, PrintEnd::SameLine);
+        console.printText(":", PrintEnd::SameLine);
+        console.printInteger(state.contestants[contestant].winnings, PrintEnd::LineEnd);
     });
     console.setCursor(24, 12);
-    console.printText(cp437("<b> drücken um mit dem Big Deal zu beginnen"), true);
+    console.printText(cp437("<b> drücken um mit dem Big Deal zu beginnen"), PrintEnd::LineEnd);
     console.waitForKey("b");
 }
 
@@ -50,13 +50,13 @@ void announceFinalists(const ShowState& state, Console& console) {
     console.clearScreen();
     console.selectMode(1);
     console.setCursor(8, 2);
-    console.printText(cp437("Qualifiziert für den Big Deal sind:"), true);
+    console.printText(cp437("Qualifiziert für den Big Deal sind:"), PrintEnd::LineEnd);
     console.setCursor(11, 17);
-    console.printText(state.finalistName[1], true);
+    console.printText(state.finalistName[1], PrintEnd::LineEnd);
     console.setCursor(13, 17);
-    console.printText(state.finalistName[2], true);
+    console.printText(state.finalistName[2], PrintEnd::LineEnd);
     console.setCursor(23, 6);
-    console.printText(cp437("<w> für weiter"), true);
+    console.printText(cp437("<w> für weiter"), PrintEnd::LineEnd);
     console.waitForKey("w");
 }
 

@@ -172,7 +172,7 @@ TEST_F(DrawingTest, DrawingOverALabelledBoxInItsOwnColourChangesNothing) {
     console.drawBox(at(50, 50), at(250, 200), 1);
     console.floodFill(at(51, 51), 1, 1);
     console.setCursor(8, 10);
-    console.printText("Box", false);
+    console.printText("Box", PrintEnd::SameLine);
     const std::vector<std::uint8_t> labelled = pixels().pixels();
     ASSERT_EQ(pixels().at(72, 98), 0) << "the label's cells are black";
 
@@ -187,7 +187,7 @@ TEST_F(DrawingTest, ABoxInANewColourOverALabelledBoxCoversTheLabel) {
     console.drawBox(at(50, 50), at(250, 200), 2);
     console.floodFill(at(51, 51), 2, 2);
     console.setCursor(8, 10);
-    console.printText("Box", false);
+    console.printText("Box", PrintEnd::SameLine);
 
     console.drawBox(at(50, 50), at(250, 200), 3);
     console.floodFill(at(51, 51), 3, 3);

@@ -256,7 +256,7 @@ TEST_F(LineEditorTest, FreedPositionsAreBlankedAfterADeletion) {
 
 TEST_F(LineEditorTest, ALongLineWrapsScrollsAndKeepsItsScreenPlace) {
     console.setCursor(24, 75);
-    console.printText("?", false);
+    console.printText("?", PrintEnd::SameLine);
     const Text line = edit(typed("abcdefghij") + Keys{kHome} + typed("X") + Keys{kEnd} +
                            typed("Z") + Keys{kEnter});
     EXPECT_EQ(line, "XbcdefghijZ");
@@ -317,7 +317,7 @@ TEST_F(LineEditorTest, CtrlCAndCtrlBreakEndTheProgramWithUnterbrochen) {
         Console breakConsole{breakHost};
         breakConsole.selectMode(9);
         breakConsole.setCursor(4, 1);
-        breakConsole.printText("Ihr Name? ", false);
+        breakConsole.printText("Ihr Name? ", PrintEnd::SameLine);
         try {
             LineEditor{breakConsole}.edit();
             FAIL() << "the line input returned";

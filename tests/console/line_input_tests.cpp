@@ -153,8 +153,8 @@ TEST_F(LineInputTest, ARefusedEntryChangesNoVariable) {
     Text name = "old";
     host.type(line("1, Hans, 99999"));
     InputRequest request{"",
-                         true,
-                         false,
+                         PromptMark::QuestionMark,
+                         AfterEnter::LineEnd,
                          {{InputItemKind::IntegerItem, &first, nullptr},
                           {InputItemKind::TextItem, nullptr, &name},
                           {InputItemKind::IntegerItem, &second, nullptr}}};
@@ -176,7 +176,10 @@ TEST_F(LineInputTest, StayingOnTheLineSkipsTheLineEnd) {
     Text answer;
     host.type(line("ja"));
     console.setCursor(3, 1);
-    console.lineInput({"Weiter", false, true, {{InputItemKind::TextItem, nullptr, &answer}}});
+    console.lineInput({"Weiter",
+                       PromptMark::None,
+                       AfterEnter::StayOnLine,
+                       {{InputItemKind::TextItem, nullptr, &answer}}});
     EXPECT_EQ(answer, "ja");
     EXPECT_EQ(row(3), "Weiterja");
     EXPECT_EQ(console.display().cursorRow, 3);

@@ -33,7 +33,7 @@ class ScreenTest : public ::testing::Test {
 TEST_F(ScreenTest, SelectingTheModeInForceChangesNothing) {
     console.selectMode(1);
     console.setCursor(5, 7);
-    console.printText("x", false);
+    console.printText("x", PrintEnd::SameLine);
     const auto pixels = console.display().pixels.pixels();
     console.selectMode(1);
     EXPECT_EQ(console.display().pixels.pixels(), pixels);
@@ -55,7 +55,7 @@ TEST_F(ScreenTest, SwitchingModeBlanksTheScreenAndHomesTheCursor) {
         console.selectMode(change.from);
         console.floodFill(PointCoordinate{std::int16_t{1}, std::int16_t{1}}, 3);
         console.setCursor(5, 7);
-        console.printText("x", false);
+        console.printText("x", PrintEnd::SameLine);
         console.selectMode(change.to);
         EXPECT_EQ(console.display().pixels.width(), change.width);
         EXPECT_EQ(console.display().pixels.height(), change.height);
@@ -71,10 +71,10 @@ TEST_F(ScreenTest, SwitchingModeBlanksTheScreenAndHomesTheCursor) {
 TEST_F(ScreenTest, LineEndOnRow24ScrollsTheRoundHeadingUpOneRow) {
     console.selectMode(1);
     console.setCursor(10, 16);
-    console.printText("Runde", false);
-    console.printInteger(3, true);
+    console.printText("Runde", PrintEnd::SameLine);
+    console.printInteger(3, PrintEnd::LineEnd);
     console.setCursor(24, 8);
-    console.printText(cp437("<a> drücken um anzufangen"), true);
+    console.printText(cp437("<a> drücken um anzufangen"), PrintEnd::LineEnd);
     EXPECT_EQ(row(9).substr(15, 8), "Runde 3 ");
     EXPECT_EQ(trimmed(9), std::string(15, ' ') + "Runde 3");
     EXPECT_EQ(trimmed(23), std::string(7, ' ') + "<a> drücken um anzufangen");
@@ -86,11 +86,11 @@ TEST_F(ScreenTest, LineEndOnRow24ScrollsTheRoundHeadingUpOneRow) {
 TEST_F(ScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
     console.selectMode(9);
     console.setCursor(1, 1);
-    console.printText("top", false);
+    console.printText("top", PrintEnd::SameLine);
     console.setCursor(24, 1);
-    console.printText("bottom", false);
+    console.printText("bottom", PrintEnd::SameLine);
     console.setCursor(25, 1);
-    console.printText("status", true);
+    console.printText("status", PrintEnd::LineEnd);
     EXPECT_EQ(trimmed(23), "bottom");
     EXPECT_EQ(trimmed(24), "");
     EXPECT_EQ(trimmed(25), "status");
@@ -101,13 +101,13 @@ TEST_F(ScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
 TEST_F(ScreenTest, AnItemThatFillsTheRowLeavesAPendingWrapAndOneLineEndMovesDownOnce) {
     console.selectMode(1);
     console.setCursor(5, 31);
-    console.printText("0123456789", false);
+    console.printText("0123456789", PrintEnd::SameLine);
     EXPECT_EQ(cursor(), std::make_pair(5, 41));
     console.lineEnd();
     EXPECT_EQ(cursor(), std::make_pair(6, 1));
     console.setCursor(5, 31);
-    console.printText("0123456789", false);
-    console.printText("next", false);
+    console.printText("0123456789", PrintEnd::SameLine);
+    console.printText("next", PrintEnd::SameLine);
     EXPECT_EQ(trimmed(6), "next");
 }
 
@@ -134,7 +134,7 @@ TEST_F(ScreenTest, AnItemLongerThanTheFreeColumnsStartsOnTheNextRow) {
         console.setCursor(c.row, c.column);
         Text item = "A";
         item += Text(c.length - 1, 'b');
-        console.printText(item, false);
+        console.printText(item, PrintEnd::SameLine);
         EXPECT_EQ(row(c.startRow)[static_cast<std::size_t>(c.startColumn - 1)], 'A');
     }
 }
@@ -142,7 +142,7 @@ TEST_F(ScreenTest, AnItemLongerThanTheFreeColumnsStartsOnTheNextRow) {
 TEST_F(ScreenTest, WrappedItemContinuesAtColumnOneOfTheNextRow) {
     console.selectMode(1);
     console.setCursor(3, 1);
-    console.printText(Text(40, 'a') + "bc", false);
+    console.printText(Text(40, 'a') + "bc", PrintEnd::SameLine);
     EXPECT_EQ(row(3), std::string(40, 'a'));
     EXPECT_EQ(trimmed(4), "bc");
     EXPECT_EQ(cursor(), std::make_pair(4, 3));
@@ -154,9 +154,9 @@ TEST_F(ScreenTest, IntegersHaveASignPlaceAndOneTrailingBlank) {
     console.selectMode(9);
     for (const auto& [value, expected] : cases) {
         console.setCursor(1, 1);
-        console.printText(Text(10, 'x'), false);
+        console.printText(Text(10, 'x'), PrintEnd::SameLine);
         console.setCursor(1, 1);
-        console.printInteger(value, false);
+        console.printInteger(value, PrintEnd::SameLine);
         EXPECT_EQ(row(1).substr(0, expected.size() + 1), expected + "x") << value;
         EXPECT_EQ(cursor(), std::make_pair(1, static_cast<int>(expected.size()) + 1));
     }
@@ -165,7 +165,7 @@ TEST_F(ScreenTest, IntegersHaveASignPlaceAndOneTrailingBlank) {
 TEST_F(ScreenTest, TheIntegerItemCountsItsBlanksInTheFitCheck) {
     console.selectMode(1);
     console.setCursor(2, 36);
-    console.printInteger(1234, false);  // " 1234 " is 6 characters, 5 are free
+    console.printInteger(1234, PrintEnd::SameLine);  // " 1234 " is 6 characters, 5 are free
     EXPECT_EQ(trimmed(3), " 1234");
     EXPECT_EQ(trimmed(2), "");
 }
@@ -175,7 +175,7 @@ TEST_F(ScreenTest, AGlyphOverAFilledAreaOwnsItsWholeCell) {
     auto& pixels = const_cast<Framebuffer&>(console.display().pixels);
     std::ranges::fill(pixels.pixels(), std::uint8_t{4});
     console.setCursor(9, 20);
-    console.printText("1", false);
+    console.printText("1", PrintEnd::SameLine);
     int glyphPixels = 0;
     for (int y = 8 * 14; y < 9 * 14; ++y) {
         for (int x = 19 * 8; x < 20 * 8; ++x) {
@@ -208,7 +208,7 @@ TEST_F(ScreenTest, EveryWayOfDrawingAfterAClearIsClearedByTheNext) {
         void (*draw)(Console&);
     };
     const Drawing drawings[] = {
-        {"text", [](Console& c) { c.printText("x", false); }},
+        {"text", [](Console& c) { c.printText("x", PrintEnd::SameLine); }},
         {"box",
          [](Console& c) {
              c.drawBox({std::int16_t{3}, std::int16_t{3}}, {std::int16_t{9}, std::int16_t{9}}, 5);
@@ -240,10 +240,10 @@ TEST_F(ScreenTest, EveryWayOfDrawingAfterAClearIsClearedByTheNext) {
 TEST_F(ScreenTest, AnEmptyTextWithLineEndOnlyEndsTheLine) {
     console.selectMode(8);
     console.setCursor(7, 30);
-    console.printText("", true);
+    console.printText("", PrintEnd::LineEnd);
     EXPECT_EQ(cursor(), std::make_pair(8, 1));
     console.setCursor(7, 30);
-    console.printText("", false);
+    console.printText("", PrintEnd::SameLine);
     EXPECT_EQ(cursor(), std::make_pair(7, 30));
 }
 
@@ -290,7 +290,7 @@ TEST_F(ScreenTest, TheErrorReportIsShownBeforeTheStartUpScreenReturns) {
 
 TEST_F(ScreenTest, EndingTheProgramReturnsToTheBlankStartUpScreen) {
     console.selectMode(2);
-    console.printText("bye", false);
+    console.printText("bye", PrintEnd::SameLine);
     try {
         console.endProgram();
     } catch (const ProgramEnd& end) {
