@@ -5,7 +5,7 @@ Each folder is one layer and may include from its own folder and from the folder
 below, nothing else. From the bottom: the host interface (host/) and the PC's vocabulary (pc/);
 the console on them, the show on the console; the key streams (keys/) and file code (files/)
 beside the show; the hosts that stand in front of another (relay/); the backends
-(backends/*/) on those; the program on everything. A backend's subfolders (loader, module,
+(backends/*/) on those, sharing what backends/shared holds; the program on everything. A backend's subfolders (loader, module,
 icon) belong to it. The program entries may include anything; the system libraries of a
 backend only that backend.
 
@@ -17,7 +17,8 @@ import re
 import sys
 
 # What a backend may include besides itself: everything below the backends.
-BELOW_BACKENDS = {"host", "pc", "console", "keys", "files", "relay", "backends/loader"}
+BELOW_BACKENDS = {"host", "pc", "console", "keys", "files", "relay", "backends/loader",
+                  "backends/shared"}
 
 # What each folder may include besides itself.
 ALLOWED = {
@@ -29,6 +30,7 @@ ALLOWED = {
     "files": set(),
     "relay": {"host", "pc", "console", "keys", "files"},
     "backends/loader": {"host"},
+    "backends/shared": {"host"},
     "backends/headless": BELOW_BACKENDS,
     "backends/terminal": BELOW_BACKENDS,
     "backends/window": BELOW_BACKENDS,

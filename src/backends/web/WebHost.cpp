@@ -2,17 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include <array>
-
 #include "pc/Cp437.h"
 
 namespace bigdeal::web {
 
 namespace {
-
-// The start-up text screen is shown blank, whatever its cells hold, at the size of mode 9.
-constexpr int blankTextWidth = 640;
-constexpr int blankTextHeight = 350;
 
 // The page's side of the host, in page.js.
 EM_JS(void, showPicture,
@@ -26,12 +20,6 @@ EM_ASYNC_JS(void, sleepFor, (int milliseconds), { await bigdealPage.pause(millis
 /// What the page reports to whoever watches it; the numbers of `WaitKind`.
 int waitNumber(WaitKind wait) {
     return static_cast<int>(wait);
-}
-
-/// One palette colour as the canvas's RGBA bytes in memory.
-std::uint32_t rgbaOf(const Rgb& colour) {
-    return 0xff000000u | std::uint32_t{colour.blue} << 16 | std::uint32_t{colour.green} << 8 |
-           colour.red;
 }
 
 /// The rows as a screen reader should read them, one line each: a cell that shows no
@@ -53,49 +41,24 @@ void appendRows(std::string& text, const Frame& frame) {
 }  // namespace
 
 void WebHost::present(const Frame& frame) {
-    const bool hasPixels =
-        frame.modeNumber != 0 && frame.widthPixels > 0 && frame.heightPixels > 0 &&
-        frame.pixels.size() >= static_cast<std::size_t>(frame.widthPixels * frame.heightPixels);
-    const int width = hasPixels ? frame.widthPixels : blankTextWidth;
-    const int height = hasPixels ? frame.heightPixels : blankTextHeight;
-    const auto count = static_cast<std::size_t>(width * height);
-    if (!hasPixels) {
-        picture_.assign(count, 0xff000000u);
-    } else {
-        std::array<std::uint32_t, 16> colours{};
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            colours[i] = rgbaOf(frame.palette[i]);
-        }
-        picture_.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            picture_[i] = colours[frame.pixels[i] & 15u];
-        }
-    }
+    paintFramePicture(frame, PixelOrder::Rgba, picture_);
     text_.clear();
-    if (hasPixels) {
+    if (frame.modeNumber != 0) {
         appendRows(text_, frame);
     }
-    showPicture(picture_.data(), width, height, waitNumber(frame.wait), text_.c_str(),
-                frame.cursorRow);
+    showPicture(picture_.pixels.data(), picture_.width, picture_.height, waitNumber(frame.wait),
+                text_.c_str(), frame.cursorRow);
 }
 
 KeyInput WebHost::pollKey() {
-    if (ended_) {
-        return {KeyInput::Kind::End, {}};
-    }
-    if (queue_.empty()) {
-        return {KeyInput::Kind::None, {}};
-    }
-    KeyInput key{KeyInput::Kind::Key, std::move(queue_.front())};
-    queue_.pop_front();
-    return key;
+    return queue_.take();
 }
 
 KeyInput WebHost::waitKey() {
-    while (queue_.empty() && !ended_) {
+    while (queue_.waiting()) {
         sleepUntilKey();
     }
-    return pollKey();
+    return queue_.take();
 }
 
 void WebHost::bell() {
@@ -107,26 +70,25 @@ void WebHost::pause(std::chrono::milliseconds duration) {
 }
 
 void WebHost::endInput() {
-    ended_ = true;
-    queue_.clear();
+    queue_.end();
 }
 
 bool WebHost::keyDown(std::string_view key, KeyModifiers modifiers) {
     std::string keyText = pcKeyText(key, modifiers);
-    if (keyText.empty() || ended_) {
+    if (keyText.empty() || queue_.ended()) {
         return false;
     }
-    queue_.push_back(std::move(keyText));
+    queue_.push(std::move(keyText));
     return true;
 }
 
 int WebHost::typeText(std::string_view utf8) {
-    if (ended_) {
+    if (queue_.ended()) {
         return 0;
     }
     int count = 0;
     for (const char byte : utf8ToCp437(utf8)) {
-        queue_.emplace_back(1, byte);
+        queue_.push(std::string(1, byte));
         ++count;
     }
     return count;

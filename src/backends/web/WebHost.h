@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backends/shared/FramePicture.h"
+#include "backends/shared/KeyQueue.h"
 #include "host/Host.h"
 #include "pc/PcKeyboard.h"
 
@@ -44,10 +45,9 @@ class WebHost : public Host {
 
   private:
     std::optional<TimeOfDay> time_;
-    std::deque<std::string> queue_;
-    std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
-    std::string text_;                    ///< the frame's text rows, for screen readers
-    bool ended_ = false;
+    KeyQueue queue_;
+    FramePicture picture_;  ///< the frame as RGBA, as the canvas takes it
+    std::string text_;      ///< the frame's text rows, for screen readers
 };
 
 }  // namespace bigdeal::web

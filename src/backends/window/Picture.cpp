@@ -12,9 +12,6 @@ namespace bigdeal::window {
 
 namespace {
 
-constexpr int blankTextWidth = 640;
-constexpr int blankTextHeight = 350;
-
 std::size_t sizeOf(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
@@ -41,28 +38,7 @@ Sample sampleAt(int index, int outputSize, int enlargedSize) {
 
 ArgbPicture argbPictureOf(const Frame& frame) {
     ArgbPicture picture;
-    bool hasPixels = frame.widthPixels > 0 && frame.heightPixels > 0 &&
-                     frame.pixels.size() >= sizeOf(frame.widthPixels, frame.heightPixels);
-    picture.width = hasPixels ? frame.widthPixels : blankTextWidth;
-    picture.height = hasPixels ? frame.heightPixels : blankTextHeight;
-    std::size_t count = sizeOf(picture.width, picture.height);
-    if (frame.modeNumber == 0 || !hasPixels) {
-        // The start-up text screen is shown blank, whatever its cells hold.
-        picture.pixels.assign(count, 0xff000000u);
-        return picture;
-    }
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Rgb& colour = frame.palette[i];
-        colours[i] = 0xff000000u | std::uint32_t{colour.red} << 16 |
-                     std::uint32_t{colour.green} << 8 | colour.blue;
-    }
-    picture.pixels.resize(count);
-    const std::uint8_t* from = frame.pixels.data();
-    std::uint32_t* to = picture.pixels.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        to[i] = colours[from[i] & 15u];
-    }
+    paintFramePicture(frame, PixelOrder::Argb, picture);
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/shared/FramePicture.h"
 #include "backends/window/PictureGeometry.h"
 #include "host/Frame.h"
 
@@ -18,11 +19,7 @@ struct RgbPicture {
 };
 
 /// Width × height pixels as 0xAARRGGBB, row-major: what the window's texture takes.
-struct ArgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
+using ArgbPicture = FramePicture;
 
 /// The frame's colour numbers through its palette. The start-up text mode is a blank (black)
 /// 80 × 25 text screen.

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <system_error>
 
+#include "backends/shared/KeyQueue.h"
 #include "backends/window/Bell.h"
 #include "backends/window/DesktopPresence.h"
 #include "backends/window/KeyTranslator.h"
@@ -79,7 +79,7 @@ class WindowHost : public Host {
 
     KeyInput pollKey() override {
         SDL_Event event;
-        while (queue_.empty() && !ended_ && SDL_PollEvent(&event) != 0) {
+        while (queue_.waiting() && SDL_PollEvent(&event) != 0) {
             handle(event);
         }
         settleBell();
@@ -87,7 +87,7 @@ class WindowHost : public Host {
     }
 
     KeyInput waitKey() override {
-        while (queue_.empty() && !ended_) {
+        while (queue_.waiting()) {
             SDL_Event event;
             bool sounding = bell_.sounding();
             int got = sounding ? SDL_WaitEventTimeout(&event, bellWaitMs) : SDL_WaitEvent(&event);
@@ -95,7 +95,7 @@ class WindowHost : public Host {
                 handle(event);
             } else if (!sounding) {
                 // The event queue failed, which no later wait would mend.
-                ended_ = true;
+                queue_.end();
             }
             settleBell();
         }
@@ -130,24 +130,15 @@ class WindowHost : public Host {
         view_.reset();
         SDL_Quit();
         forgetTermination();
-        ended_ = true;
-        queue_.clear();
+        queue_.end();
     }
 
   private:
     KeyInput takeKey() {
-        if (ended_ && terminated != 0) {
+        if (queue_.ended() && terminated != 0) {
             throw EndingSignal(SIGTERM);
         }
-        if (ended_) {
-            return {KeyInput::Kind::End, {}};
-        }
-        if (queue_.empty()) {
-            return {KeyInput::Kind::None, {}};
-        }
-        KeyInput key{KeyInput::Kind::Key, std::move(queue_.front())};
-        queue_.pop_front();
-        return key;
+        return queue_.take();
     }
 
     void settleBell() {
@@ -161,15 +152,14 @@ class WindowHost : public Host {
             case SDL_QUIT:
                 // Closing the window or a signal to stop ends the show at once; the keys
                 // still queued no longer matter.
-                ended_ = true;
-                queue_.clear();
+                queue_.end();
                 break;
             case SDL_KEYDOWN:
                 handleKey(translator_.keyDown(event.key.keysym, event.key.repeat != 0));
                 break;
             case SDL_TEXTINPUT:
                 for (std::string& key : translator_.textInput(event.text.text)) {
-                    queue_.push_back(std::move(key));
+                    queue_.push(std::move(key));
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -203,7 +193,7 @@ class WindowHost : public Host {
                 break;
         }
         if (!press.keyText.empty()) {
-            queue_.push_back(std::move(press.keyText));
+            queue_.push(std::move(press.keyText));
         }
     }
 
@@ -222,8 +212,7 @@ class WindowHost : public Host {
     std::unique_ptr<WindowView> view_;
     Bell bell_;
     KeyTranslator translator_;
-    std::deque<std::string> queue_;
-    bool ended_ = false;
+    KeyQueue queue_;
 };
 
 }  // namespace
