@@ -2,7 +2,8 @@
 # Installs what bigdeal needs on Debian, builds it, and then plays or tests.
 #   ./setup.sh play [bigdeal options]   build the game alone and start it
 #   ./setup.sh test                     build and run every test: the unit and golden tests,
-#                                       the same under AddressSanitizer + UBSan, the fuzzers
+#                                       the same under AddressSanitizer + UBSan, the fuzzers;
+#                                       the program also built with clang
 #   ./setup.sh web                      build the web page and serve it on 127.0.0.1:8000
 #   ./setup.sh package                  build the Debian package build/package/bigdeal_*.deb
 set -euo pipefail
@@ -75,6 +76,9 @@ case "${1:-}" in
         cmake --preset ci
         cmake --build --preset ci -j "$jobs"
         ctest --preset ci -j "$jobs"
+        # The program once more with clang, whose warnings differ from GCC's.
+        cmake --preset clang >/dev/null
+        cmake --build --preset clang -j "$jobs"
         cmake --preset sanitize
         cmake --build --preset sanitize -j "$jobs"
         # LeakSanitizer's own tracer (GCC 12's runtime) now and then crashes while it scans the
