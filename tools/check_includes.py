@@ -28,7 +28,7 @@ ALLOWED = {
     "keys": {"host", "pc"},
     "files": set(),
     "relay": {"host", "pc", "console", "keys", "files"},
-    "backends/loader": {"host"},
+    "backends/loader": {"host", "files"},
     "backends/headless": BELOW_BACKENDS,
     "backends/terminal": BELOW_BACKENDS,
     "backends/window": BELOW_BACKENDS,
