@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "backends/loader/ModuleImage.h"
+
 namespace bigdeal {
 
 namespace {
@@ -87,8 +89,9 @@ ModuleFile openModuleFile(const ModulePlace& place) {
         }
         folder = std::move(next);
     }
-    Descriptor file(
-        ::openat(folder.get(), place.file.filename().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Opened without waiting, so that a FIFO at the name cannot hold the program.
+    Descriptor file(::openat(folder.get(), place.file.filename().c_str(),
+                             O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file) {
         return missing(place.file);
     }
@@ -97,8 +100,15 @@ ModuleFile openModuleFile(const ModulePlace& place) {
     if (::fstat(file.get(), &status) != 0) {
         return missing(place.file);
     }
+    if (!S_ISREG(status.st_mode)) {
+        return refused(named + " is not a regular file");
+    }
     if (std::string fault = strangerFault(status, named); !fault.empty()) {
         return refused(std::move(fault));
+    }
+    if (std::string fault = imageFault(file.get(), static_cast<std::uint64_t>(status.st_size));
+        !fault.empty()) {
+        return refused(named + " " + fault);
     }
     return {ModuleFile::Outcome::Open, std::move(file), {}};
 }

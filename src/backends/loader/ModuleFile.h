@@ -1,5 +1,6 @@
-// A module's file opened for loading, once nothing about it lets someone else's code in: it
-// and every folder it lies in are the user's or root's and writable by no one else.
+// A module's file opened for loading, once nothing about it lets someone else's code in or
+// would crash the loader: it and every folder it lies in are the user's or root's and writable
+// by no one else, it is a regular file, and its ELF image is whole and for this machine.
 #pragma once
 
 #include <filesystem>

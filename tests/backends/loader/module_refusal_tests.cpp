@@ -1,11 +1,15 @@
 // A copy of the program beside a module it must not load: one that others may have planted or
-// changed. Each is refused before it runs, with status 1 and one line that says what is wrong.
+// changed, one cut short, one built for another machine, a FIFO at its name. Each is refused
+// before it runs, with status 1 and one line that says what is wrong.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -37,6 +41,32 @@ Installation install(const fs::path& folder) {
     fs::create_directories(made.module.parent_path());
     fs::copy_file(BIGDEAL_BINARY, made.program);
     return made;
+}
+
+/// How much of the module's file the loader maps: up to the end of its last loaded segment
+/// (debugging information may follow).
+std::uint64_t loadedSize(const fs::path& file) {
+    std::ifstream bytes(file, std::ios::binary);
+    Elf64_Ehdr header{};
+    bytes.read(reinterpret_cast<char*>(&header), sizeof header);
+    std::uint64_t end = 0;
+    for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        bytes.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+        bytes.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (segment.p_type == PT_LOAD) {
+            end = std::max<std::uint64_t>(end, segment.p_offset + segment.p_filesz);
+        }
+    }
+    return end;
+}
+
+/// Changes the machine the module's ELF header names.
+void markForAnotherMachine(const fs::path& file) {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    const std::uint16_t machine = EM_AARCH64;
+    bytes.seekp(offsetof(Elf64_Ehdr, e_machine));
+    bytes.write(reinterpret_cast<const char*>(&machine), sizeof machine);
 }
 
 struct BadModule {
@@ -92,7 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       ASSERT_EQ(::chown(installed.module.c_str(), 65534, 65534), 0);
                   },
-                  "belongs to user 65534"}),
+                  "belongs to user 65534"},
+        BadModule{"CutAt1000Bytes",
+                  [](const Installation& installed) { fs::resize_file(installed.module, 1000); },
+                  "cut short"},
+        BadModule{"CutAt4096Bytes",
+                  [](const Installation& installed) { fs::resize_file(installed.module, 4096); },
+                  "cut short"},
+        BadModule{"CutInHalfOfItsCode",
+                  [](const Installation& installed) {
+                      fs::resize_file(installed.module, loadedSize(installed.module) / 2);
+                  },
+                  "cut short"},
+        BadModule{"CutInsideItsHeader",
+                  [](const Installation& installed) { fs::resize_file(installed.module, 40); },
+                  "is no module"},
+        BadModule{"ForAnotherMachine",
+                  [](const Installation& installed) { markForAnotherMachine(installed.module); },
+                  "another machine"},
+        BadModule{"AFifo",
+                  [](const Installation& installed) {
+                      fs::remove(installed.module);
+                      ASSERT_EQ(::mkfifo(installed.module.c_str(), 0644), 0);
+                  },
+                  "is not a regular file"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
