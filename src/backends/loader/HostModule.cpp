@@ -45,6 +45,15 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
         error = refusal + "does not load (" + place.file.string() + ": " + why + ")" + advice;
         return nullptr;
     }
+    const auto* built = static_cast<const std::uint32_t*>(::dlsym(handle, kModuleInterfaceName));
+    if (built == nullptr || *built != kModuleInterface) {
+        error = refusal + "is refused: " + place.file.string() +
+                " was built for another version of bigdeal (" +
+                (built == nullptr ? std::string("an interface without a number")
+                                  : "interface " + std::to_string(*built)) +
+                ", where this program has " + std::to_string(kModuleInterface) + ")" + advice;
+        return nullptr;
+    }
     const auto* entry = static_cast<const OpenHost*>(::dlsym(handle, module.entryName));
     if (entry == nullptr || *entry == nullptr) {
         error = refusal + "is refused: " + place.file.string() + " is not bigdeal's " +

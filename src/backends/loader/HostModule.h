@@ -3,6 +3,7 @@
 // libraries under it for the window; libchafa, GLib and PCRE2 for the terminal).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,14 @@ namespace bigdeal {
 /// What a module hands the program: its host's opening function, which gives nullptr and a
 /// one-line message in `error` when the host cannot open.
 using OpenHost = std::unique_ptr<Host> (*)(std::string& error);
+
+/// The version of what program and module share: the Host class and the opening function.
+/// A module built against another is refused before anything of it is called; raise it with
+/// every change to either.
+inline constexpr std::uint32_t kModuleInterface = 2;
+
+/// The name under which every module exports the kModuleInterface it was built with.
+inline constexpr const char* kModuleInterfaceName = "bigdeal_module_interface";
 
 /// One host module, as the program looks for it.
 struct HostModule {

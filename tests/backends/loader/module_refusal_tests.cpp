@@ -1,6 +1,6 @@
 // A copy of the program beside a module it must not load: one that others may have planted or
-// changed, one cut short, one built for another machine, a FIFO at its name. Each is refused
-// before it runs, with status 1 and one line that says what is wrong.
+// changed, one of an older bigdeal, one cut short, one built for another machine, a FIFO at its
+// name. Each is refused before it runs, with status 1 and one line that says what is wrong.
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(::chown(installed.module.c_str(), 65534, 65534), 0);
                   },
                   "belongs to user 65534"},
+        BadModule{"WithoutAnInterfaceNumber",
+                  [](const Installation& installed) {
+                      fs::copy_file(BIGDEAL_UNVERSIONED_MODULE_FILE, installed.module,
+                                    fs::copy_options::overwrite_existing);
+                  },
+                  "another version of bigdeal"},
+        BadModule{"OfAnOlderInterface",
+                  [](const Installation& installed) {
+                      fs::copy_file(BIGDEAL_OLDER_MODULE_FILE, installed.module,
+                                    fs::copy_options::overwrite_existing);
+                  },
+                  "another version of bigdeal"},
         BadModule{"CutAt1000Bytes",
                   [](const Installation& installed) { fs::resize_file(installed.module, 1000); },
                   "cut short"},
