@@ -29,7 +29,7 @@ ALLOWED = {
     "keys": {"host", "pc"},
     "files": set(),
     "relay": {"host", "pc", "console", "keys", "files"},
-    "backends/loader": {"host"},
+    "backends/loader": {"host", "files"},
     "backends/shared": {"host"},
     "backends/headless": BELOW_BACKENDS,
     "backends/terminal": BELOW_BACKENDS,

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "backends/loader/ModuleFile.h"
+
 namespace bigdeal {
 
 std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& error) {
@@ -16,19 +18,45 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
                 status.message() + ")" + advice;
         return nullptr;
     }
-    const std::filesystem::path file =
-        (program.parent_path() / module.fromProgram).lexically_normal();
-    // Never closed: the host's code lives in it, and the libraries it brings keep their state
-    // until the program ends.
-    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const ModulePlace place =
+        modulePlace(program.parent_path(), BIGDEAL_MODULE_FOLDER, module.fileName);
+    const std::string refusal = std::string(module.failure) + ": the " + module.name + " module ";
+    ModuleFile file = openModuleFile(place);
+    switch (file.outcome) {
+        case ModuleFile::Outcome::Open:
+            break;
+        case ModuleFile::Outcome::Missing:
+            error = refusal + "does not load (" + file.reason + ")" + advice;
+            return nullptr;
+        case ModuleFile::Outcome::Refused:
+            error = refusal + "is refused: " + file.reason + advice;
+            return nullptr;
+    }
+    // The descriptor checked is the file loaded, whatever stands at the name by now. Never
+    // closed: the host's code lives in it, and the libraries it brings keep their state until
+    // the program ends.
+    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.get());
+    void* handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        error = std::string(module.failure) + ": the " + module.name + " module does not load (" +
-                ::dlerror() + ")" + advice;
+        std::string why = ::dlerror();
+        if (why.starts_with(opened + ": ")) {
+            why.erase(0, opened.size() + 2);
+        }
+        error = refusal + "does not load (" + place.file.string() + ": " + why + ")" + advice;
+        return nullptr;
+    }
+    const auto* built = static_cast<const std::uint32_t*>(::dlsym(handle, kModuleInterfaceName));
+    if (built == nullptr || *built != kModuleInterface) {
+        error = refusal + "is refused: " + place.file.string() +
+                " was built for another version of bigdeal (" +
+                (built == nullptr ? std::string("an interface without a number")
+                                  : "interface " + std::to_string(*built)) +
+                ", where this program has " + std::to_string(kModuleInterface) + ")" + advice;
         return nullptr;
     }
     const auto* entry = static_cast<const OpenHost*>(::dlsym(handle, module.entryName));
     if (entry == nullptr || *entry == nullptr) {
-        error = std::string(module.failure) + ": " + file.string() + " is not bigdeal's " +
+        error = refusal + "is refused: " + place.file.string() + " is not bigdeal's " +
                 module.name + " module" + advice;
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // libraries under it for the window; libchafa, GLib and PCRE2 for the terminal).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,18 +15,27 @@ namespace bigdeal {
 /// one-line message in `error` when the host cannot open.
 using OpenHost = std::unique_ptr<Host> (*)(std::string& error);
 
+/// The version of what program and module share: the Host class and the opening function.
+/// A module built against another is refused before anything of it is called; raise it with
+/// every change to either.
+inline constexpr std::uint32_t kModuleInterface = 2;
+
+/// The name under which every module exports the kModuleInterface it was built with.
+inline constexpr const char* kModuleInterfaceName = "bigdeal_module_interface";
+
 /// One host module, as the program looks for it.
 struct HostModule {
-    const char* name;         ///< "window", in "the window module does not load"
-    const char* fromProgram;  ///< its file, relative to the program's own folder
-    const char* entryName;    ///< the one name it exports, a constant of type OpenHost
-    const char* failure;      ///< what could not be done: "cannot open a window"
-    const char* otherwise;    ///< what to do instead: "reinstall bigdeal, or …"
+    const char* name;       ///< "window", in "the window module does not load"
+    const char* fileName;   ///< its file in the modules' folder: "window.so"
+    const char* entryName;  ///< the name it exports its OpenHost constant under
+    const char* failure;    ///< what could not be done: "cannot open a window"
+    const char* otherwise;  ///< what to do instead: "reinstall bigdeal, or …"
 };
 
-/// The host the module opens. The module is loaded first, from beside the program's install
-/// location (the build tree lays itself out the same way); when it cannot be, nullptr and one
-/// line in `error` that says so, where it looked and what to do instead.
+/// The host the module opens. The module is loaded from the modules' folder (beside the
+/// program's install location, as the build tree lays itself out too, or where the build fixed
+/// it), once its file and the folders it lies in are found safe and sound; when it cannot be,
+/// nullptr and one line in `error` that says why, where it looked and what to do instead.
 std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& error);
 
 }  // namespace bigdeal

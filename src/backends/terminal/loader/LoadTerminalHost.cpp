@@ -7,8 +7,8 @@ namespace bigdeal {
 
 std::unique_ptr<Host> loadTerminalHost(std::string& error) {
     return openHostModule(
-        {"terminal", BIGDEAL_TERMINAL_MODULE, terminal::moduleEntryName,
-         "cannot play in the terminal", "reinstall bigdeal, or play with --window or --headless"},
+        {"terminal", "terminal.so", terminal::moduleEntryName, "cannot play in the terminal",
+         "reinstall bigdeal, or play with --window or --headless"},
         error);
 }
 

@@ -11,8 +11,8 @@ std::unique_ptr<Host> loadWindowHost(std::string& error) {
         error = window::noDisplayMessage;
         return nullptr;
     }
-    return openHostModule({"window", BIGDEAL_WINDOW_MODULE, window::moduleEntryName,
-                           "cannot open a window", "reinstall bigdeal, or play with --terminal"},
+    return openHostModule({"window", "window.so", window::moduleEntryName, "cannot open a window",
+                           "reinstall bigdeal, or play with --terminal"},
                           error);
 }
 
