@@ -53,8 +53,28 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
-                         std::string& error) {
+namespace {
+
+/// What a complete temporary may do to what stands at its name.
+enum class Placing { Replacing, OnlyWhereFree };
+
+/// Gives the temporary the name only where nothing stands at it: an exclusive rename, or on a
+/// file system that has none (network and FUSE ones), a second link, the temporary's name
+/// then removed. 0, or why it could not.
+int nameWhereFree(const OpenFolder& folder, const std::string& temporary, const std::string& name) {
+    const int at = folder.fd.get();
+    if (::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL || ::linkat(at, temporary.c_str(), at, name.c_str(), 0) != 0) {
+        return errno;
+    }
+    ::unlinkat(at, temporary.c_str(), 0);
+    return 0;
+}
+
+bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
+                           std::string_view bytes, Placing placing, std::string& error) {
     const std::filesystem::path shown = folder.path / name;
     std::string temporary;
     Descriptor fd = createTemporary(folder, temporary);
@@ -66,20 +86,33 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
     const int writeErrno = errno;
     const bool closed = fd.close();
     const int closeErrno = errno;
-    if (!written || !closed ||
-        ::renameat(folder.fd.get(), temporary.c_str(), folder.fd.get(), name.c_str()) != 0) {
-        error = failure(shown, !written ? writeErrno : !closed ? closeErrno : errno);
+    int placeErrno = 0;
+    if (written && closed) {
+        const int at = folder.fd.get();
+        placeErrno = placing == Placing::OnlyWhereFree
+                         ? nameWhereFree(folder, temporary, name)
+                         : (::renameat(at, temporary.c_str(), at, name.c_str()) == 0 ? 0 : errno);
+    }
+    if (!written || !closed || placeErrno != 0) {
+        error = failure(shown, !written ? writeErrno : !closed ? closeErrno : placeErrno);
         ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
+                         std::string& error) {
+    return writeThroughTemporary(folder, name, bytes, Placing::Replacing, error);
+}
+
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
                             std::string_view bytes, std::string& error) {
     Descriptor fd(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
     if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        return writeFileAtomically(folder, name, bytes, error);
+        return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
     }
     const std::filesystem::path shown = folder.path / name;
     if (!fd || !writeAll(fd.get(), bytes)) {
@@ -101,7 +134,7 @@ bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
         // Not found: the folder removed, or no /proc.
         if (linkErrno == ENOENT && ::fstat(folder.fd.get(), &held) == 0 && held.st_nlink > 0 &&
             ::access("/proc/self/fd", F_OK) != 0) {
-            return writeFileAtomically(folder, name, bytes, error);
+            return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
         }
         error = failure(shown, linkErrno);
         return false;

@@ -22,7 +22,8 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
 /// (O_TMPFILE) and given its name only once complete, which makes one entry in the folder
 /// where a temporary and its rename make two. A file made at `name` meanwhile is not replaced:
 /// false with "File exists". Where the file system makes no unnamed files, or /proc is not
-/// there to name one by, as writeFileAtomically.
+/// there to name one by, through a hidden temporary as writeFileAtomically, which is given
+/// the name only where nothing stands at it.
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
                             std::string_view bytes, std::string& error);
 

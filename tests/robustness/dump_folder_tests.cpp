@@ -219,6 +219,63 @@ TEST(DumpFolder, AFolderRemovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone
     EXPECT_EQ(readFile(folder / "notes.md"), "mine");
 }
 
+/// How the dump folder's file system makes new files.
+enum class NewFiles { Unnamed, ThroughATemporary };
+
+TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
+    struct Planted {
+        const char* kind;
+        void (*make)(const fs::path& name, const fs::path& outside);
+    };
+    const Planted planted[] = {
+        {"file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "mine"; }},
+        {"link",
+         [](const fs::path& name, const fs::path& outside) { fs::create_symlink(outside, name); }},
+        {"dangling link",
+         [](const fs::path& name, const fs::path& outside) {
+             fs::create_symlink(outside.string() + ".missing", name);
+         }},
+        {"folder", [](const fs::path& name, const fs::path&) { fs::create_directory(name); }},
+    };
+    for (const NewFiles newFiles : {NewFiles::Unnamed, NewFiles::ThroughATemporary}) {
+        for (const Planted& plant : planted) {
+            SCOPED_TRACE(std::string(plant.kind) + (newFiles == NewFiles::Unnamed
+                                                        ? ", unnamed files"
+                                                        : ", no unnamed files"));
+            TemporaryFolder sandbox;
+            const fs::path folder = sandbox.path() / "dumps";
+            const fs::path outside = sandbox.path() / "outside";
+            std::ofstream(outside) << "outside";
+            support::WaitingRun run(
+                {"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
+                newFiles == NewFiles::Unnamed
+                    ? std::vector<std::string>{}
+                    : support::environmentWith({"LD_PRELOAD=" BIGDEAL_NO_UNNAMED_FILES}));
+            ASSERT_TRUE(run.started());
+            ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
+            const fs::path next = folder / "0002.png";
+            plant.make(next, outside);
+            const auto before = fs::symlink_status(next).type();
+
+            EXPECT_EQ(run.finish("aHans\n"), 2);
+            const std::string errors = run.errors();
+            EXPECT_EQ(countLines(errors), 1) << errors;
+            EXPECT_NE(errors.find(next.string()), std::string::npos) << errors;
+            EXPECT_EQ(fs::symlink_status(next).type(), before);
+            if (fs::is_regular_file(fs::symlink_status(next))) {
+                EXPECT_TRUE(readFile(next) == "mine") << "the file was replaced";
+            }
+            EXPECT_EQ(readFile(outside), "outside");
+            EXPECT_FALSE(fs::exists(outside.string() + ".missing"));
+            EXPECT_FALSE(fs::exists(folder / "0002.txt"));
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                EXPECT_NE(entry.path().filename().string().front(), '.')
+                    << "temporary file left: " << entry.path();
+            }
+        }
+    }
+}
+
 TEST(DumpFolder, AFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
     TemporaryFolder sandbox;
     const fs::path folder = sandbox.path() / "dumps";
