@@ -196,27 +196,38 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
     EXPECT_TRUE(dumps.back().atEnd()) << dumps.back().header;
 }
 
-TEST(DumpFolder, AFolderRemovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone) {
-    TemporaryFolder sandbox;
-    const fs::path folder = sandbox.path() / "dumps";
-    support::WaitingRun run({"--headless", "--time", "12:00:00.00", "--dump", folder.string()});
-    ASSERT_TRUE(run.started());
-    ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
-    fs::remove_all(folder);
-    // Another run's folder, or the person's own, under the same name.
-    fs::create_directory(folder);
-    std::ofstream(folder / "notes.md") << "mine";
+TEST(DumpFolder, AFolderRemovedOrMovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& folder);
+    };
+    const Case cases[] = {
+        {"removed", [](const fs::path& folder) { fs::remove_all(folder); }},
+        {"moved", [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "dumps";
+        support::WaitingRun run({"--headless", "--time", "12:00:00.00", "--dump", folder.string()});
+        ASSERT_TRUE(run.started());
+        ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
+        c.change(folder);
+        // Another run's folder, or the person's own, under the same name.
+        fs::create_directory(folder);
+        std::ofstream(folder / "notes.md") << "mine";
 
-    EXPECT_EQ(run.finish("aHans\n"), 2);
-    const std::string errors = run.errors();
-    EXPECT_EQ(countLines(errors), 1) << errors;
-    EXPECT_NE(errors.find(folder.string()), std::string::npos) << errors;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        EXPECT_EQ(run.finish("aHans\n"), 2);
+        const std::string errors = run.errors();
+        EXPECT_EQ(countLines(errors), 1) << errors;
+        EXPECT_NE(errors.find(folder.string()), std::string::npos) << errors;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"notes.md"});
+        EXPECT_EQ(readFile(folder / "notes.md"), "mine");
     }
-    EXPECT_EQ(names, std::vector<std::string>{"notes.md"});
-    EXPECT_EQ(readFile(folder / "notes.md"), "mine");
 }
 
 /// How the dump folder's file system makes new files.

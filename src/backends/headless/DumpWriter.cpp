@@ -149,7 +149,23 @@ std::string DumpWriter::describe(const Frame& frame) {
     return text;
 }
 
+void DumpWriter::checkInPlace() const {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(folder_.fd.get(), &held) == 0 && held.st_nlink == 0) {
+        throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+                        " was removed");
+    }
+    // Moved away, or another folder put at its name: the dumps would go where nobody looks.
+    if (::stat(folder_.path.empty() ? "." : folder_.path.c_str(), &named) != 0 ||
+        named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+                        " is no longer at that name");
+    }
+}
+
 void DumpWriter::write(const Frame& frame) {
+    checkInPlace();
     std::array<std::uint8_t, 16 * 3> palette{};
     for (std::size_t colour = 0; colour < frame.palette.size(); ++colour) {
         palette[3 * colour] = frame.palette[colour].red;
@@ -160,12 +176,8 @@ void DumpWriter::write(const Frame& frame) {
     if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
                          frame.pixels, palette, error) ||
         !writeNewFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
-        struct stat folder {};
-        // The folder's name may stand for another folder by now; the dumps never go there.
-        if (::fstat(folder_.fd.get(), &folder) == 0 && folder.st_nlink == 0) {
-            throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
-                            " was removed");
-        }
+        // A folder removed while the files were written is told as such.
+        checkInPlace();
         throw DumpError("cannot write a dump: " + error);
     }
     ++next_;
