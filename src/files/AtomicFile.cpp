@@ -19,6 +19,17 @@ std::string failure(const std::filesystem::path& path, int errorNumber) {
     return path.string() + ": " + std::strerror(errorNumber);
 }
 
+/// An unnamed new file in the folder; an empty descriptor on failure (errno tells why).
+Descriptor createUnnamed(const OpenFolder& folder) {
+    return Descriptor(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+}
+
+/// What a file system that makes no unnamed files answers: the kernel's "not supported", or,
+/// where the kernel is older than O_TMPFILE, what it makes of the bits it knows.
+bool makesNoUnnamedFiles(int errorNumber) {
+    return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
 }  // namespace
 
 Descriptor createTemporary(const OpenFolder& folder, std::string& name) {
@@ -37,6 +48,18 @@ Descriptor createTemporary(const OpenFolder& folder, std::string& name) {
         }
     }
     return Descriptor();
+}
+
+bool takesNewFiles(const OpenFolder& folder) {
+    if (createUnnamed(folder)) {
+        return true;
+    }
+    std::string name;
+    if (!makesNoUnnamedFiles(errno) || !createTemporary(folder, name)) {
+        return false;
+    }
+    ::unlinkat(folder.fd.get(), name.c_str(), 0);
+    return true;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -110,8 +133,8 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
 
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
                             std::string_view bytes, std::string& error) {
-    Descriptor fd(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
-    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    Descriptor fd = createUnnamed(folder);
+    if (!fd && makesNoUnnamedFiles(errno)) {
         return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
     }
     const std::filesystem::path shown = folder.path / name;

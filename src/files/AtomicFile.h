@@ -37,6 +37,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// that name fits. An empty descriptor on failure (errno tells why).
 Descriptor createTemporary(const OpenFolder& folder, std::string& name);
 
+/// True when a new file can be made in the folder, told by making one that is dropped at once:
+/// unnamed, so that the folder never shows it, whatever ends the program meanwhile; a hidden
+/// named one, removed again, where the file system makes no unnamed files. False otherwise
+/// (errno tells why: no permission, a read-only or a full file system).
+bool takesNewFiles(const OpenFolder& folder);
+
 /// Writes all the bytes to the descriptor, going on after interrupted writes; false when a
 /// write fails (errno tells why).
 bool writeAll(int fd, std::string_view bytes);

@@ -3,6 +3,7 @@
 // file that is no replay, and a record that cannot be written, are refused with one line and
 // exit 2 before anything is shown; a record is never written through a link at its name.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "files/Descriptor.h"
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
@@ -259,6 +261,77 @@ TEST(Record, NamesUpToTheFileSystemsLimitAreTakenAndOneMoreIsRefused) {
     expectRefused(result, "cannot record into " + tooLong.string() + ": File name too long", dumps);
 }
 
+/// The names made, removed or moved in a folder while it was watched.
+class FolderChanges {
+  public:
+    explicit FolderChanges(const fs::path& folder)
+        : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(watch_.get(), folder.c_str(),
+                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    }
+
+    /// The names with what happened to them, in order; the kernel tells them as they happen.
+    std::vector<std::string> seen() const {
+        std::vector<std::string> changes;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(watch_.get(), buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const char* what = (event->mask & IN_CREATE) != 0   ? "made "
+                                   : (event->mask & IN_DELETE) != 0 ? "removed "
+                                                                    : "moved ";
+                changes.push_back(what + std::string(event->name));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return changes;
+    }
+
+  private:
+    Descriptor watch_;
+};
+
+TEST(Record, TheCheckAtTheStartMakesMovesAndRemovesNoFileInTheFolder) {
+    // Whatever the check did to the folder, a kill in its midst could leave behind.
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& record);
+    };
+    const Case cases[] = {
+        {"nothing there", [](const fs::path&) {}},
+        {"a file there", [](const fs::path& record) { writeFile(record, "precious"); }},
+        {"a link there",
+         [](const fs::path& record) {
+             fs::create_symlink(record.string() + ".elsewhere", record);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "records";
+        fs::create_directory(folder);
+        const fs::path record = folder / "game.replay";
+        c.make(record);
+        const auto before = fs::symlink_status(record).type();
+        // Past the check, the run is refused a dump folder that is a file.
+        const fs::path notAFolder = sandbox.path() / "not-a-folder";
+        writeFile(notAFolder, "");
+        const FolderChanges changes(folder);
+
+        const auto result = runBigdeal(
+            {"--headless", "--record", record.string(), "--dump", notAFolder.string()}, "aHans\n");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.standardError.find("dump folder"), std::string::npos)
+            << result.standardError;
+        EXPECT_EQ(changes.seen(), std::vector<std::string>{});
+        EXPECT_EQ(fs::symlink_status(record).type(), before);
+        if (fs::is_regular_file(fs::symlink_status(record))) {
+            EXPECT_EQ(readFile(record), "precious");
+        }
+    }
+}
+
 TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
     TemporaryFolder sandbox;
     const fs::path record = sandbox.path() / "game.replay";
@@ -343,6 +416,35 @@ TEST(Record, SomeoneElsesFileInASharedFolderIsRefusedBeforeAnythingIsMade) {
                   dumps);
     EXPECT_EQ(readFile(theirs), "their record");
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator{}), 1);
+}
+
+TEST(Record, AFileOrFolderMarkedToKeepItsNamesIsRefusedBeforeAnythingIsMade) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "marking a file immutable or append-only needs root";
+    }
+    struct Case {
+        const char* mark;
+        bool onTheFolder;
+    };
+    for (const Case c : {Case{"+i", false}, Case{"+a", false}, Case{"+a", true}}) {
+        SCOPED_TRACE(std::string(c.mark) + (c.onTheFolder ? " on the folder" : " on the file"));
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "records";
+        fs::create_directory(folder);
+        const fs::path record = folder / "game.replay";
+        writeFile(record, "precious");
+        const fs::path marked = c.onTheFolder ? folder : record;
+        if (support::runCommand({"chattr", c.mark, marked.string()}).exitStatus != 0) {
+            GTEST_SKIP() << "the file system keeps no such marks";
+        }
+        const auto result = runBigdeal({"--headless", "--record", record.string(), "--dump",
+                                        (sandbox.path() / "dumps").string()},
+                                       "aHans\n");
+        support::runCommand({"chattr", "-ia", marked.string()});
+        expectRefused(result, "cannot record into " + record.string() + ": Operation not permitted",
+                      sandbox.path() / "dumps");
+        EXPECT_EQ(readFile(record), "precious");
+    }
 }
 
 /// Records the keys with the files that the program writes limited to `limitBytes`, and exits

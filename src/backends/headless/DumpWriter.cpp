@@ -114,12 +114,10 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
                 "); give a new or an empty folder";
         return std::nullopt;
     }
-    std::string probe;
-    if (!createTemporary(*held, probe)) {
+    if (!takesNewFiles(*held)) {
         error = "cannot write dumps into " + folder.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    ::unlinkat(held->fd.get(), probe.c_str(), 0);
     return DumpWriter(std::move(*held));
 }
 
