@@ -20,11 +20,15 @@ namespace bigdeal {
 
 namespace {
 
-std::string numbered(int number, const char* extension) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d.%s", number, extension);
-    return name;
+std::string numbered(int number, int digits, const char* extension) {
+    std::string name = std::to_string(number);
+    if (name.size() < static_cast<std::size_t>(digits)) {
+        name.insert(0, static_cast<std::size_t>(digits) - name.size(), '0');
+    }
+    return name + '.' + extension;
 }
+
+constexpr std::array<const char*, 2> kExtensions = {"png", "txt"};
 
 std::string waitName(const Frame& frame) {
     switch (frame.wait) {
@@ -41,10 +45,10 @@ std::string waitName(const Frame& frame) {
     return "end";
 }
 
-/// NNNN.png or NNNN.txt, as `numbered` makes them.
+/// NNNN.png or NNNN.txt, with four digits or more, as `numbered` makes them.
 bool isDumpName(const std::string& name) {
     const std::size_t dot = name.find('.');
-    if (dot < 4 || dot == std::string::npos) {
+    if (dot < static_cast<std::size_t>(DumpWriter::kFewestDigits) || dot == std::string::npos) {
         return false;
     }
     for (std::size_t i = 0; i < dot; ++i) {
@@ -162,8 +166,29 @@ void DumpWriter::checkInPlace() const {
     }
 }
 
+void DumpWriter::widenNames() {
+    // Never over a file someone made at a new name: the dumps stay as they are then.
+    const int at = folder_.fd.get();
+    for (int number = 1; number < next_; ++number) {
+        for (const char* extension : kExtensions) {
+            const std::string from = numbered(number, digits_, extension);
+            const std::string to = numbered(number, digits_ + 1, extension);
+            if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) != 0 &&
+                errno != ENOENT) {
+                throw DumpError("cannot write a dump: cannot rename " +
+                                (folder_.path / from).string() + " to " + to + ": " +
+                                std::strerror(errno));
+            }
+        }
+    }
+    ++digits_;
+}
+
 void DumpWriter::write(const Frame& frame) {
     checkInPlace();
+    if (std::to_string(next_).size() > static_cast<std::size_t>(digits_)) {
+        widenNames();
+    }
     std::array<std::uint8_t, 16 * 3> palette{};
     for (std::size_t colour = 0; colour < frame.palette.size(); ++colour) {
         palette[3 * colour] = frame.palette[colour].red;
@@ -171,9 +196,9 @@ void DumpWriter::write(const Frame& frame) {
         palette[3 * colour + 2] = frame.palette[colour].blue;
     }
     std::string error;
-    if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
-                         frame.pixels, palette, error) ||
-        !writeNewFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
+    if (!writePalettePng(folder_, numbered(next_, digits_, "png"), frame.widthPixels,
+                         frame.heightPixels, frame.pixels, palette, error) ||
+        !writeNewFileAtomically(folder_, numbered(next_, digits_, "txt"), describe(frame), error)) {
         // A folder removed while the files were written is told as such.
         checkInPlace();
         throw DumpError("cannot write a dump: " + error);
