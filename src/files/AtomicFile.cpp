@@ -19,6 +19,34 @@ std::string failure(const std::filesystem::path& path, int errorNumber) {
     return path.string() + ": " + std::strerror(errorNumber);
 }
 
+/// What stands at a name that a new file could not take.
+std::string standingAt(const OpenFolder& folder, const std::string& name) {
+    struct stat standing {};
+    if (::fstatat(folder.fd.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::strerror(EEXIST);
+    }
+    struct stat target {};
+    switch (standing.st_mode & S_IFMT) {
+        case S_IFREG:
+            return "a file stands there";
+        case S_IFDIR:
+            return "a folder stands there";
+        case S_IFLNK:
+            return ::fstatat(folder.fd.get(), name.c_str(), &target, 0) != 0 && errno == ENOENT
+                       ? "a link to a missing file stands there"
+                       : "a link stands there";
+        default:
+            return "something other than a file stands there";
+    }
+}
+
+/// The message for a file that could not be written at `name` in the folder.
+std::string failureAt(const OpenFolder& folder, const std::string& name, int errorNumber) {
+    const std::filesystem::path shown = folder.path / name;
+    return errorNumber == EEXIST ? shown.string() + ": " + standingAt(folder, name)
+                                 : failure(shown, errorNumber);
+}
+
 /// An unnamed new file in the folder; an empty descriptor on failure (errno tells why).
 Descriptor createUnnamed(const OpenFolder& folder) {
     return Descriptor(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
@@ -98,11 +126,10 @@ int nameWhereFree(const OpenFolder& folder, const std::string& temporary, const 
 
 bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
                            std::string_view bytes, Placing placing, std::string& error) {
-    const std::filesystem::path shown = folder.path / name;
     std::string temporary;
     Descriptor fd = createTemporary(folder, temporary);
     if (!fd) {
-        error = failure(shown, errno);
+        error = failure(folder.path / name, errno);
         return false;
     }
     const bool written = writeAll(fd.get(), bytes);
@@ -117,7 +144,7 @@ bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
                          : (::renameat(at, temporary.c_str(), at, name.c_str()) == 0 ? 0 : errno);
     }
     if (!written || !closed || placeErrno != 0) {
-        error = failure(shown, !written ? writeErrno : !closed ? closeErrno : placeErrno);
+        error = failureAt(folder, name, !written ? writeErrno : !closed ? closeErrno : placeErrno);
         ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
         return false;
     }
@@ -137,9 +164,8 @@ bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
     if (!fd && makesNoUnnamedFiles(errno)) {
         return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
     }
-    const std::filesystem::path shown = folder.path / name;
     if (!fd || !writeAll(fd.get(), bytes)) {
-        error = failure(shown, errno);
+        error = failureAt(folder, name, errno);
         return false;
     }
     // The descriptor is named itself (AT_EMPTY_PATH) where the kernel lets the one who made
@@ -159,13 +185,13 @@ bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
             ::access("/proc/self/fd", F_OK) != 0) {
             return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
         }
-        error = failure(shown, linkErrno);
+        error = failureAt(folder, name, linkErrno);
         return false;
     }
     // The file systems that make unnamed files are local ones, whose close reports nothing
     // of the writes; should one report a failure, the name goes again at once.
     if (!fd.close()) {
-        error = failure(shown, errno);
+        error = failureAt(folder, name, errno);
         ::unlinkat(folder.fd.get(), name.c_str(), 0);
         return false;
     }

@@ -21,7 +21,7 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
 /// Writes the bytes to the file `name` in the folder that is not there yet: made unnamed
 /// (O_TMPFILE) and given its name only once complete, which makes one entry in the folder
 /// where a temporary and its rename make two. A file made at `name` meanwhile is not replaced:
-/// false with "File exists". Where the file system makes no unnamed files, or /proc is not
+/// false with what stands there. Where the file system makes no unnamed files, or /proc is not
 /// there to name one by, through a hidden temporary as writeFileAtomically, which is given
 /// the name only where nothing stands at it.
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,

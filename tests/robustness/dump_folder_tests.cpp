@@ -237,16 +237,21 @@ TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
     struct Planted {
         const char* kind;
         void (*make)(const fs::path& name, const fs::path& outside);
+        const char* says;
     };
     const Planted planted[] = {
-        {"file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "mine"; }},
+        {"file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "mine"; },
+         "a file stands there"},
         {"link",
-         [](const fs::path& name, const fs::path& outside) { fs::create_symlink(outside, name); }},
+         [](const fs::path& name, const fs::path& outside) { fs::create_symlink(outside, name); },
+         "a link stands there"},
         {"dangling link",
          [](const fs::path& name, const fs::path& outside) {
              fs::create_symlink(outside.string() + ".missing", name);
-         }},
-        {"folder", [](const fs::path& name, const fs::path&) { fs::create_directory(name); }},
+         },
+         "a link to a missing file stands there"},
+        {"folder", [](const fs::path& name, const fs::path&) { fs::create_directory(name); },
+         "a folder stands there"},
     };
     for (const NewFiles newFiles : {NewFiles::Unnamed, NewFiles::ThroughATemporary}) {
         for (const Planted& plant : planted) {
@@ -272,6 +277,7 @@ TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
             const std::string errors = run.errors();
             EXPECT_EQ(countLines(errors), 1) << errors;
             EXPECT_NE(errors.find(next.string()), std::string::npos) << errors;
+            EXPECT_NE(errors.find(plant.says), std::string::npos) << errors;
             EXPECT_EQ(fs::symlink_status(next).type(), before);
             if (fs::is_regular_file(fs::symlink_status(next))) {
                 EXPECT_TRUE(readFile(next) == "mine") << "the file was replaced";
