@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/QuotedText.h"
 namespace bigdeal {
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 unsigned nextTemporaryNumber = 0;
 
 std::string failure(const std::filesystem::path& path, int errorNumber) {
-    return path.string() + ": " + std::strerror(errorNumber);
+    return inQuotes(path.string()) + ": " + std::strerror(errorNumber);
 }
 
 /// What stands at a name that a new file could not take.
@@ -43,7 +44,7 @@ std::string standingAt(const OpenFolder& folder, const std::string& name) {
 /// The message for a file that could not be written at `name` in the folder.
 std::string failureAt(const OpenFolder& folder, const std::string& name, int errorNumber) {
     const std::filesystem::path shown = folder.path / name;
-    return errorNumber == EEXIST ? shown.string() + ": " + standingAt(folder, name)
+    return errorNumber == EEXIST ? inQuotes(shown.string()) + ": " + standingAt(folder, name)
                                  : failure(shown, errorNumber);
 }
 

@@ -15,13 +15,14 @@
 
 #include "files/AtomicFile.h"
 #include "files/OpenFolder.h"
+#include "files/QuotedText.h"
 
 namespace bigdeal {
 
 namespace {
 
 std::string refusal(const std::filesystem::path& path, const std::string& reason) {
-    return "cannot record into " + path.string() + ": " + reason;
+    return "cannot record into " + inQuotes(path.string()) + ": " + reason;
 }
 
 /// True when what stands at `path` may be replaced by the record.
@@ -172,7 +173,7 @@ std::optional<RecordFile> RecordFile::create(const std::filesystem::path& path,
 
 void RecordFile::append(std::string_view bytes) {
     if (!writeAll(fd_.get(), bytes)) {
-        throw RecordError("cannot go on recording into " + path_.string() + ": " +
+        throw RecordError("cannot go on recording into " + inQuotes(path_.string()) + ": " +
                           std::strerror(errno));
     }
 }
@@ -181,12 +182,12 @@ void RecordFile::checkInPlace() const {
     struct stat standing {};
     struct stat written {};
     if (::lstat(path_.c_str(), &standing) != 0) {
-        throw RecordError("cannot keep the record " + path_.string() +
+        throw RecordError("cannot keep the record " + inQuotes(path_.string()) +
                           ": it was removed during the game");
     }
     if (::fstat(fd_.get(), &written) == 0 &&
         (standing.st_dev != written.st_dev || standing.st_ino != written.st_ino)) {
-        throw RecordError("cannot keep the record " + path_.string() +
+        throw RecordError("cannot keep the record " + inQuotes(path_.string()) +
                           ": it was replaced during the game");
     }
 }

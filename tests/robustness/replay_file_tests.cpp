@@ -33,6 +33,11 @@ using support::writeFile;
 
 const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
 
+/// A path as the program's messages show it (the tests' paths hold nothing to escape).
+std::string inQuotes(const fs::path& path) {
+    return '"' + path.string() + '"';
+}
+
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
     std::vector<std::string> dumps;
@@ -144,7 +149,7 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
         writeFile(file, c.contents);
         const auto result = runBigdeal(
             {"--headless", "--replay", file.string(), "--dump", dumps.string()}, "aHans\n");
-        expectRefused(result, "cannot replay " + file.string() + ": " + c.reason, dumps);
+        expectRefused(result, "cannot replay " + inQuotes(file) + ": " + c.reason, dumps);
     }
     const auto missing = runBigdeal(
         {"--headless", "--replay", (folder.path() / "missing").string(), "--dump", dumps.string()},
@@ -211,7 +216,7 @@ TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
         SCOPED_TRACE(c.name);
         const auto result = runBigdeal(
             {"--headless", "--record", c.name.string(), "--dump", dumps.string()}, "aHans\n");
-        expectRefused(result, "cannot record into " + c.name.string() + ": " + c.reason, dumps);
+        expectRefused(result, "cannot record into " + inQuotes(c.name) + ": " + c.reason, dumps);
     }
     EXPECT_EQ(readFile(precious), "precious");
     EXPECT_TRUE(fs::is_fifo(pipe));
@@ -258,7 +263,8 @@ TEST(Record, NamesUpToTheFileSystemsLimitAreTakenAndOneMoreIsRefused) {
     const fs::path dumps = sandbox.path() / "dumps";
     const auto result = runBigdeal(
         {"--headless", "--record", tooLong.string(), "--dump", dumps.string()}, "aHans\n");
-    expectRefused(result, "cannot record into " + tooLong.string() + ": File name too long", dumps);
+    expectRefused(result, "cannot record into " + inQuotes(tooLong) + ": File name too long",
+                  dumps);
 }
 
 /// The names made, removed or moved in a folder while it was watched.
@@ -344,7 +350,7 @@ TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
         {"--headless", "--record", record.string(), "--dump", dumps.string()}, "aOtto\n");
     expectRefused(
         second,
-        "cannot record into " + record.string() + ": another bigdeal run is recording into it",
+        "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
         dumps);
     EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
     EXPECT_EQ(readFile(record), kHeader + "aHans\n");
@@ -382,7 +388,7 @@ TEST(Record, ARecordRemovedOrReplacedDuringTheGameIsReportedAtTheEnd) {
         const std::string errors = run.errors();
         EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
         EXPECT_TRUE(errors.starts_with("bigdeal: ")) << errors;
-        EXPECT_NE(errors.find(record.string() + ": " + c.says), std::string::npos) << errors;
+        EXPECT_NE(errors.find(inQuotes(record) + ": " + c.says), std::string::npos) << errors;
         if (fs::exists(record)) {
             EXPECT_EQ(readFile(record), "another record");
         }
@@ -412,7 +418,7 @@ TEST(Record, SomeoneElsesFileInASharedFolderIsRefusedBeforeAnythingIsMade) {
             .arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program.string(),
                           "--headless", "--record", theirs.string(), "--dump", dumps.string()}},
         "aHans\n", support::runLimit());
-    expectRefused(result, "cannot record into " + theirs.string() + ": Operation not permitted",
+    expectRefused(result, "cannot record into " + inQuotes(theirs) + ": Operation not permitted",
                   dumps);
     EXPECT_EQ(readFile(theirs), "their record");
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator{}), 1);
@@ -441,7 +447,8 @@ TEST(Record, AFileOrFolderMarkedToKeepItsNamesIsRefusedBeforeAnythingIsMade) {
                                         (sandbox.path() / "dumps").string()},
                                        "aHans\n");
         support::runCommand({"chattr", "-ia", marked.string()});
-        expectRefused(result, "cannot record into " + record.string() + ": Operation not permitted",
+        expectRefused(result,
+                      "cannot record into " + inQuotes(record) + ": Operation not permitted",
                       sandbox.path() / "dumps");
         EXPECT_EQ(readFile(record), "precious");
     }

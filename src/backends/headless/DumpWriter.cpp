@@ -14,6 +14,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/PalettePngFile.h"
+#include "files/QuotedText.h"
 #include "pc/Cp437.h"
 
 namespace bigdeal {
@@ -92,11 +93,11 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
     std::error_code status;
     std::filesystem::create_directories(folder, status);
     if (status || !std::filesystem::is_directory(folder)) {
-        error = "cannot use " + folder.string() +
+        error = "cannot use " + inQuotes(folder.string()) +
                 " as the dump folder: " + (status ? status.message() : "it is not a folder");
         return std::nullopt;
     }
-    const std::string refusal = "cannot dump into " + folder.string() + ": ";
+    const std::string refusal = "cannot dump into " + inQuotes(folder.string()) + ": ";
     std::optional<OpenFolder> held = OpenFolder::open(folder);
     if (!held) {
         error = refusal + std::strerror(errno);
@@ -119,7 +120,8 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
         return std::nullopt;
     }
     if (!takesNewFiles(*held)) {
-        error = "cannot write dumps into " + folder.string() + ": " + std::strerror(errno);
+        error =
+            "cannot write dumps into " + inQuotes(folder.string()) + ": " + std::strerror(errno);
         return std::nullopt;
     }
     return DumpWriter(std::move(*held));
@@ -155,13 +157,13 @@ void DumpWriter::checkInPlace() const {
     struct stat held {};
     struct stat named {};
     if (::fstat(folder_.fd.get(), &held) == 0 && held.st_nlink == 0) {
-        throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+        throw DumpError("cannot write a dump: the dump folder " + inQuotes(folder_.path.string()) +
                         " was removed");
     }
     // Moved away, or another folder put at its name: the dumps would go where nobody looks.
     if (::stat(folder_.path.empty() ? "." : folder_.path.c_str(), &named) != 0 ||
         named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-        throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
+        throw DumpError("cannot write a dump: the dump folder " + inQuotes(folder_.path.string()) +
                         " is no longer at that name");
     }
 }
@@ -176,8 +178,8 @@ void DumpWriter::widenNames() {
             if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) != 0 &&
                 errno != ENOENT) {
                 throw DumpError("cannot write a dump: cannot rename " +
-                                (folder_.path / from).string() + " to " + to + ": " +
-                                std::strerror(errno));
+                                inQuotes((folder_.path / from).string()) + " to " + inQuotes(to) +
+                                ": " + std::strerror(errno));
             }
         }
     }
