@@ -19,6 +19,7 @@
 #include "backends/window/loader/LoadWindowHost.h"
 #include "console/Console.h"
 #include "console/Font.h"
+#include "files/QuotedText.h"
 #include "relay/FixedClockHost.h"
 #include "relay/RecordFile.h"
 #include "relay/RecordingHost.h"
@@ -106,8 +107,7 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             const std::string_view text = value();
             options.time = parseTimeOfDay(text);
             if (!options.time) {
-                usageError("--time wants a time of day as HH:MM:SS.cc, not '" + std::string(text) +
-                           "'");
+                usageError("--time wants a time of day as HH:MM:SS.cc, not " + startInQuotes(text));
             }
         } else if (argument == "--dump") {
             options.dumpFolder = std::string(value());
@@ -116,7 +116,7 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
         } else if (argument == "--replay") {
             options.replayFile = std::string(value());
         } else {
-            usageError("unknown option '" + std::string(argument) + "'");
+            usageError("unknown option " + startInQuotes(argument));
         }
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/QuotedText.h"
 namespace bigdeal {
 
 namespace {
@@ -16,7 +17,46 @@ namespace {
 unsigned nextTemporaryNumber = 0;
 
 std::string failure(const std::filesystem::path& path, int errorNumber) {
-    return path.string() + ": " + std::strerror(errorNumber);
+    return inQuotes(path.string()) + ": " + std::strerror(errorNumber);
+}
+
+/// What stands at a name that a new file could not take.
+std::string standingAt(const OpenFolder& folder, const std::string& name) {
+    struct stat standing {};
+    if (::fstatat(folder.fd.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::strerror(EEXIST);
+    }
+    struct stat target {};
+    switch (standing.st_mode & S_IFMT) {
+        case S_IFREG:
+            return "a file stands there";
+        case S_IFDIR:
+            return "a folder stands there";
+        case S_IFLNK:
+            return ::fstatat(folder.fd.get(), name.c_str(), &target, 0) != 0 && errno == ENOENT
+                       ? "a link to a missing file stands there"
+                       : "a link stands there";
+        default:
+            return "something other than a file stands there";
+    }
+}
+
+/// The message for a file that could not be written at `name` in the folder.
+std::string failureAt(const OpenFolder& folder, const std::string& name, int errorNumber) {
+    const std::filesystem::path shown = folder.path / name;
+    return errorNumber == EEXIST ? inQuotes(shown.string()) + ": " + standingAt(folder, name)
+                                 : failure(shown, errorNumber);
+}
+
+/// An unnamed new file in the folder; an empty descriptor on failure (errno tells why).
+Descriptor createUnnamed(const OpenFolder& folder) {
+    return Descriptor(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+}
+
+/// What a file system that makes no unnamed files answers: the kernel's "not supported", or,
+/// where the kernel is older than O_TMPFILE, what it makes of the bits it knows.
+bool makesNoUnnamedFiles(int errorNumber) {
+    return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
 }
 
 }  // namespace
@@ -39,6 +79,18 @@ Descriptor createTemporary(const OpenFolder& folder, std::string& name) {
     return Descriptor();
 }
 
+bool takesNewFiles(const OpenFolder& folder) {
+    if (createUnnamed(folder)) {
+        return true;
+    }
+    std::string name;
+    if (!makesNoUnnamedFiles(errno) || !createTemporary(folder, name)) {
+        return false;
+    }
+    ::unlinkat(folder.fd.get(), name.c_str(), 0);
+    return true;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -53,37 +105,68 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
-                         std::string& error) {
-    const std::filesystem::path shown = folder.path / name;
+namespace {
+
+/// What a complete temporary may do to what stands at its name.
+enum class Placing { Replacing, OnlyWhereFree };
+
+/// Gives the temporary the name only where nothing stands at it: an exclusive rename, or on a
+/// file system that has none (network and FUSE ones), a second link, the temporary's name
+/// then removed. 0, or why it could not.
+int nameWhereFree(const OpenFolder& folder, const std::string& temporary, const std::string& name) {
+    const int at = folder.fd.get();
+    if (::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL || ::linkat(at, temporary.c_str(), at, name.c_str(), 0) != 0) {
+        return errno;
+    }
+    ::unlinkat(at, temporary.c_str(), 0);
+    return 0;
+}
+
+bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
+                           std::string_view bytes, Placing placing, std::string& error) {
     std::string temporary;
     Descriptor fd = createTemporary(folder, temporary);
     if (!fd) {
-        error = failure(shown, errno);
+        error = failure(folder.path / name, errno);
         return false;
     }
     const bool written = writeAll(fd.get(), bytes);
     const int writeErrno = errno;
     const bool closed = fd.close();
     const int closeErrno = errno;
-    if (!written || !closed ||
-        ::renameat(folder.fd.get(), temporary.c_str(), folder.fd.get(), name.c_str()) != 0) {
-        error = failure(shown, !written ? writeErrno : !closed ? closeErrno : errno);
+    int placeErrno = 0;
+    if (written && closed) {
+        const int at = folder.fd.get();
+        placeErrno = placing == Placing::OnlyWhereFree
+                         ? nameWhereFree(folder, temporary, name)
+                         : (::renameat(at, temporary.c_str(), at, name.c_str()) == 0 ? 0 : errno);
+    }
+    if (!written || !closed || placeErrno != 0) {
+        error = failureAt(folder, name, !written ? writeErrno : !closed ? closeErrno : placeErrno);
         ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std::string_view bytes,
+                         std::string& error) {
+    return writeThroughTemporary(folder, name, bytes, Placing::Replacing, error);
+}
+
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
                             std::string_view bytes, std::string& error) {
-    Descriptor fd(::openat(folder.fd.get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
-    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        return writeFileAtomically(folder, name, bytes, error);
+    Descriptor fd = createUnnamed(folder);
+    if (!fd && makesNoUnnamedFiles(errno)) {
+        return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
     }
-    const std::filesystem::path shown = folder.path / name;
     if (!fd || !writeAll(fd.get(), bytes)) {
-        error = failure(shown, errno);
+        error = failureAt(folder, name, errno);
         return false;
     }
     // The descriptor is named itself (AT_EMPTY_PATH) where the kernel lets the one who made
@@ -101,15 +184,15 @@ bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
         // Not found: the folder removed, or no /proc.
         if (linkErrno == ENOENT && ::fstat(folder.fd.get(), &held) == 0 && held.st_nlink > 0 &&
             ::access("/proc/self/fd", F_OK) != 0) {
-            return writeFileAtomically(folder, name, bytes, error);
+            return writeThroughTemporary(folder, name, bytes, Placing::OnlyWhereFree, error);
         }
-        error = failure(shown, linkErrno);
+        error = failureAt(folder, name, linkErrno);
         return false;
     }
     // The file systems that make unnamed files are local ones, whose close reports nothing
     // of the writes; should one report a failure, the name goes again at once.
     if (!fd.close()) {
-        error = failure(shown, errno);
+        error = failureAt(folder, name, errno);
         ::unlinkat(folder.fd.get(), name.c_str(), 0);
         return false;
     }

@@ -21,8 +21,9 @@ bool writeFileAtomically(const OpenFolder& folder, const std::string& name, std:
 /// Writes the bytes to the file `name` in the folder that is not there yet: made unnamed
 /// (O_TMPFILE) and given its name only once complete, which makes one entry in the folder
 /// where a temporary and its rename make two. A file made at `name` meanwhile is not replaced:
-/// false with "File exists". Where the file system makes no unnamed files, or /proc is not
-/// there to name one by, as writeFileAtomically.
+/// false with what stands there. Where the file system makes no unnamed files, or /proc is not
+/// there to name one by, through a hidden temporary as writeFileAtomically, which is given
+/// the name only where nothing stands at it.
 bool writeNewFileAtomically(const OpenFolder& folder, const std::string& name,
                             std::string_view bytes, std::string& error);
 
@@ -35,6 +36,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// is short and of one length whatever the file is to be called, so that it fits wherever
 /// that name fits. An empty descriptor on failure (errno tells why).
 Descriptor createTemporary(const OpenFolder& folder, std::string& name);
+
+/// True when a new file can be made in the folder, told by making one that is dropped at once:
+/// unnamed, so that the folder never shows it, whatever ends the program meanwhile; a hidden
+/// named one, removed again, where the file system makes no unnamed files. False otherwise
+/// (errno tells why: no permission, a read-only or a full file system).
+bool takesNewFiles(const OpenFolder& folder);
 
 /// Writes all the bytes to the descriptor, going on after interrupted writes; false when a
 /// write fails (errno tells why).

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "files/AtomicFile.h"
+#include "files/QuotedText.h"
 
 namespace bigdeal {
 
@@ -21,7 +22,7 @@ bool writePng(const std::filesystem::path& path, int width, int height,
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     const auto encoded = std::make_unique_for_overwrite<char[]>(size);
     if (png_image_write_to_memory(&image, encoded.get(), &size, 0, rgb.data(), 0, nullptr) == 0) {
-        error = path.string() + ": " + image.message;
+        error = inQuotes(path.string()) + ": " + image.message;
         return false;
     }
     return writeFileAtomically(path, std::string_view(encoded.get(), size), error);

@@ -1,24 +1,28 @@
 #include "relay/RecordFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 
 #include "files/AtomicFile.h"
 #include "files/OpenFolder.h"
+#include "files/QuotedText.h"
 
 namespace bigdeal {
 
 namespace {
 
 std::string refusal(const std::filesystem::path& path, const std::string& reason) {
-    return "cannot record into " + path.string() + ": " + reason;
+    return "cannot record into " + inQuotes(path.string()) + ": " + reason;
 }
 
 /// True when what stands at `path` may be replaced by the record.
@@ -41,13 +45,6 @@ bool mayStandThere(const std::filesystem::path& path, std::string& error) {
     return true;
 }
 
-/// False when the file at `name` is the record of a run that still plays.
-bool isFree(const OpenFolder& folder, const std::string& name) {
-    const Descriptor standing(
-        ::openat(folder.fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return !standing || ::flock(standing.get(), LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-}
-
 /// The folder of `path` opened, and a hidden file made and locked in it, its name in
 /// `temporary`; an empty descriptor and a message when that cannot be done.
 Descriptor makeTemporary(const std::filesystem::path& path, std::optional<OpenFolder>& folder,
@@ -64,49 +61,49 @@ Descriptor makeTemporary(const std::filesystem::path& path, std::optional<OpenFo
     return fd;
 }
 
-/// Holds the signals that end the program while what stands at a name is away from it, so
-/// that no signal can end the program with a person's file under the hidden name.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-            sigaddset(&ending, signal);
-        }
-        ::sigprocmask(SIG_BLOCK, &ending, &before_);
+/// True when the file held open is the record of a run that still plays.
+bool isRecordedInto(const Descriptor& standing) {
+    return standing && ::flock(standing.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+/// Opened to be looked at, never written; an empty descriptor for a link or a file that this
+/// user may not read.
+Descriptor openStanding(const OpenFolder& folder, const std::string& name) {
+    return Descriptor(
+        ::openat(folder.fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+/// True when the file or folder is marked immutable or append-only, which keeps every name in
+/// it, and its own, where it is.
+bool keepsItsNames(int fd) {
+    int flags = 0;
+    return fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+/// True when the process may remove other users' files from a folder like /tmp.
+bool overridesFileOwners() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> capabilities{};
+    return ::syscall(SYS_capget, &header, capabilities.data()) == 0 &&
+           (capabilities[CAP_FOWNER / 32].effective & (1U << (CAP_FOWNER % 32))) != 0;
+}
+
+/// Why the kernel would refuse a new file the place of what stands at a name, told from the
+/// rules it goes by, without moving what stands there: 0 when none of them refuses it.
+int replacingRefused(const OpenFolder& folder, const struct stat& standing,
+                     const Descriptor& standingFd) {
+    struct stat held {};
+    if (::fstat(folder.fd.get(), &held) != 0) {
+        return errno;
     }
-    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t before_{};
-};
-
-/// Whether the folder lets the record stand at a name, told by trying it.
-struct Trial {
-    int refusal = 0;      ///< 0 when the folder lets the record replace what stands there
-    bool putBack = true;  ///< false when what stood there could not be put back
-};
-
-/// Puts the hidden file at `name` and back again.
-Trial tryReplacing(const OpenFolder& folder, const std::string& temporary,
-                   const std::string& name) {
-    const int at = folder.fd.get();
-    struct stat standing {};
-    const bool occupied = ::fstatat(at, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
-    // An exchange leaves what stands there as it was once it is exchanged back.
-    const unsigned flags = occupied ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-    const EndingSignalsHeld held;
-    if (::renameat2(at, temporary.c_str(), at, name.c_str(), flags) != 0) {
-        // A file system that cannot exchange is left to the rename at the start.
-        return {errno == EINVAL || errno == EEXIST ? 0 : errno, true};
+    // In a folder like /tmp, only the owner of a file or of the folder replaces the file.
+    const uid_t self = ::geteuid();
+    if ((held.st_mode & S_ISVTX) != 0 && standing.st_uid != self && held.st_uid != self &&
+        !overridesFileOwners()) {
+        return EPERM;
     }
-    const bool back =
-        occupied ? ::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_EXCHANGE) == 0
-                 : ::renameat(at, name.c_str(), at, temporary.c_str()) == 0;
-    return {back ? 0 : errno, back || !occupied};
+    return keepsItsNames(folder.fd.get()) || keepsItsNames(standingFd.get()) ? EPERM : 0;
 }
 
 }  // namespace
@@ -115,26 +112,35 @@ bool RecordFile::check(const std::filesystem::path& path, std::string& error) {
     if (!mayStandThere(path, error)) {
         return false;
     }
-    std::optional<OpenFolder> folder;
-    std::string temporary;
-    const Descriptor fd = makeTemporary(path, folder, temporary, error);
-    if (!fd) {
+    const std::optional<OpenFolder> folder = OpenFolder::open(path.parent_path());
+    if (!folder) {
+        error = refusal(path, std::strerror(errno));
         return false;
     }
+    // Nothing is made, moved or removed in the folder, so that the program ended at any moment
+    // leaves it as it was.
     const std::string name = path.filename().string();
-    const Trial trial =
-        isFree(*folder, name) ? tryReplacing(*folder, temporary, name) : Trial{EBUSY, true};
-    if (!trial.putBack) {
-        // The hidden name holds what stood at the name: it is left there for the person.
-        error = refusal(path, std::string("what stood there could not be put back (") +
-                                  std::strerror(trial.refusal) + "); it is in " +
-                                  (path.parent_path() / temporary).string());
+    struct stat standing {};
+    const bool occupied =
+        ::fstatat(folder->fd.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!occupied && errno != ENOENT) {
+        error = refusal(path, std::strerror(errno));
         return false;
     }
-    ::unlinkat(folder->fd.get(), temporary.c_str(), 0);
-    if (trial.refusal != 0) {
-        error = refusal(path, trial.refusal == EBUSY ? "another bigdeal run is recording into it"
-                                                     : std::strerror(trial.refusal));
+    if (!takesNewFiles(*folder)) {
+        error = refusal(path, std::strerror(errno));
+        return false;
+    }
+    if (!occupied) {
+        return true;
+    }
+    const Descriptor standingFd = openStanding(*folder, name);
+    if (isRecordedInto(standingFd)) {
+        error = refusal(path, "another bigdeal run is recording into it");
+        return false;
+    }
+    if (const int refused = replacingRefused(*folder, standing, standingFd); refused != 0) {
+        error = refusal(path, std::strerror(refused));
         return false;
     }
     return true;
@@ -153,7 +159,7 @@ std::optional<RecordFile> RecordFile::create(const std::filesystem::path& path,
     }
     const std::string name = path.filename().string();
     const int at = folder->fd.get();
-    if (!isFree(*folder, name)) {
+    if (isRecordedInto(openStanding(*folder, name))) {
         error = refusal(path, "another bigdeal run is recording into it");
     } else if (!writeAll(fd.get(), firstBytes) ||
                ::renameat(at, temporary.c_str(), at, name.c_str()) != 0) {
@@ -167,7 +173,7 @@ std::optional<RecordFile> RecordFile::create(const std::filesystem::path& path,
 
 void RecordFile::append(std::string_view bytes) {
     if (!writeAll(fd_.get(), bytes)) {
-        throw RecordError("cannot go on recording into " + path_.string() + ": " +
+        throw RecordError("cannot go on recording into " + inQuotes(path_.string()) + ": " +
                           std::strerror(errno));
     }
 }
@@ -176,12 +182,12 @@ void RecordFile::checkInPlace() const {
     struct stat standing {};
     struct stat written {};
     if (::lstat(path_.c_str(), &standing) != 0) {
-        throw RecordError("cannot keep the record " + path_.string() +
+        throw RecordError("cannot keep the record " + inQuotes(path_.string()) +
                           ": it was removed during the game");
     }
     if (::fstat(fd_.get(), &written) == 0 &&
         (standing.st_dev != written.st_dev || standing.st_ino != written.st_ino)) {
-        throw RecordError("cannot keep the record " + path_.string() +
+        throw RecordError("cannot keep the record " + inQuotes(path_.string()) +
                           ": it was replaced during the game");
     }
 }

@@ -24,9 +24,10 @@ struct RecordError : HostError {
 class RecordFile : public RecordSink {
   public:
     /// True when a record can be made at `path`: it names a file that the file system takes,
-    /// nothing but a file or a link stands there, no other run records into it, and its folder
-    /// takes a new file that may replace what stands there (tried, and undone). False and a
-    /// one-line message otherwise.
+    /// nothing but a file or a link stands there, no other run records into it, its folder
+    /// takes a new file, and none of the kernel's rules keeps what stands there from being
+    /// replaced (a folder like /tmp, an immutable or append-only mark). False and a one-line
+    /// message otherwise. Nothing in the folder is made, moved or removed.
     static bool check(const std::filesystem::path& path, std::string& error);
 
     /// Puts a new file with these first bytes at `path`, replacing a file or a link that stands

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/QuotedText.h"
 #include "keys/StdinKeys.h"
 
 namespace bigdeal {
@@ -42,7 +43,7 @@ bool readHeaderBytes(int fd, std::string& bytes, bool& atEnd) {
 }  // namespace
 
 std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, std::string& error) {
-    const std::string refused = "cannot replay " + path.string() + ": ";
+    const std::string refused = "cannot replay " + inQuotes(path.string()) + ": ";
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string start;
     bool wholeFile = false;
@@ -73,8 +74,8 @@ ReplayEntry ReplayFile::next() {
             // A failure must not pass for the end of the game.
             const int readErrno = errno;
             ended_ = true;
-            throw KeyReadError("cannot read the keys from the replay " + path_.string() + ": " +
-                               std::strerror(readErrno));
+            throw KeyReadError("cannot read the keys from the replay " + inQuotes(path_.string()) +
+                               ": " + std::strerror(readErrno));
         }
     }
     return decoder_.hasEntry() ? decoder_.takeEntry() : ReplayEntry{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/QuotedText.h"
+
 namespace bigdeal {
 
 namespace {
@@ -56,7 +58,7 @@ bool endsInCarriageReturn(std::string_view line, int number, HeaderReading& read
 /// True when the first line's version is a number as a replay writes it; else sets a bad
 /// line's reading that says what is wrong with it.
 bool readsAsVersion(std::string_view version, HeaderReading& reading) {
-    const std::string quoted = "\"" + std::string(version) + "\"";
+    const std::string quoted = inQuotes(version);
     if (version.empty()) {
         reading.detail = "line 1 has no version number";
     } else if (version.find_first_of(" \t") != std::string_view::npos) {

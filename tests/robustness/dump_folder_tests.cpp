@@ -196,27 +196,101 @@ TEST(DumpFolder, TwoRunsAtOnceNeverShareAFolder) {
     EXPECT_TRUE(dumps.back().atEnd()) << dumps.back().header;
 }
 
-TEST(DumpFolder, AFolderRemovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone) {
-    TemporaryFolder sandbox;
-    const fs::path folder = sandbox.path() / "dumps";
-    support::WaitingRun run({"--headless", "--time", "12:00:00.00", "--dump", folder.string()});
-    ASSERT_TRUE(run.started());
-    ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
-    fs::remove_all(folder);
-    // Another run's folder, or the person's own, under the same name.
-    fs::create_directory(folder);
-    std::ofstream(folder / "notes.md") << "mine";
+TEST(DumpFolder, AFolderRemovedOrMovedDuringTheRunEndsItAndOneMadeAgainThereIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& folder);
+    };
+    const Case cases[] = {
+        {"removed", [](const fs::path& folder) { fs::remove_all(folder); }},
+        {"moved", [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "dumps";
+        support::WaitingRun run({"--headless", "--time", "12:00:00.00", "--dump", folder.string()});
+        ASSERT_TRUE(run.started());
+        ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
+        c.change(folder);
+        // Another run's folder, or the person's own, under the same name.
+        fs::create_directory(folder);
+        std::ofstream(folder / "notes.md") << "mine";
 
-    EXPECT_EQ(run.finish("aHans\n"), 2);
-    const std::string errors = run.errors();
-    EXPECT_EQ(countLines(errors), 1) << errors;
-    EXPECT_NE(errors.find(folder.string()), std::string::npos) << errors;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        EXPECT_EQ(run.finish("aHans\n"), 2);
+        const std::string errors = run.errors();
+        EXPECT_EQ(countLines(errors), 1) << errors;
+        EXPECT_NE(errors.find(folder.string()), std::string::npos) << errors;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"notes.md"});
+        EXPECT_EQ(readFile(folder / "notes.md"), "mine");
     }
-    EXPECT_EQ(names, std::vector<std::string>{"notes.md"});
-    EXPECT_EQ(readFile(folder / "notes.md"), "mine");
+}
+
+/// How the dump folder's file system makes new files.
+enum class NewFiles { Unnamed, ThroughATemporary };
+
+TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
+    struct Planted {
+        const char* kind;
+        void (*make)(const fs::path& name, const fs::path& outside);
+        const char* says;
+    };
+    const Planted planted[] = {
+        {"file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "mine"; },
+         "a file stands there"},
+        {"link",
+         [](const fs::path& name, const fs::path& outside) { fs::create_symlink(outside, name); },
+         "a link stands there"},
+        {"dangling link",
+         [](const fs::path& name, const fs::path& outside) {
+             fs::create_symlink(outside.string() + ".missing", name);
+         },
+         "a link to a missing file stands there"},
+        {"folder", [](const fs::path& name, const fs::path&) { fs::create_directory(name); },
+         "a folder stands there"},
+    };
+    for (const NewFiles newFiles : {NewFiles::Unnamed, NewFiles::ThroughATemporary}) {
+        for (const Planted& plant : planted) {
+            SCOPED_TRACE(std::string(plant.kind) + (newFiles == NewFiles::Unnamed
+                                                        ? ", unnamed files"
+                                                        : ", no unnamed files"));
+            TemporaryFolder sandbox;
+            const fs::path folder = sandbox.path() / "dumps";
+            const fs::path outside = sandbox.path() / "outside";
+            std::ofstream(outside) << "outside";
+            support::WaitingRun run(
+                {"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
+                newFiles == NewFiles::Unnamed
+                    ? std::vector<std::string>{}
+                    : support::environmentWith({"LD_PRELOAD=" BIGDEAL_NO_UNNAMED_FILES}));
+            ASSERT_TRUE(run.started());
+            ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
+            const fs::path next = folder / "0002.png";
+            plant.make(next, outside);
+            const auto before = fs::symlink_status(next).type();
+
+            EXPECT_EQ(run.finish("aHans\n"), 2);
+            const std::string errors = run.errors();
+            EXPECT_EQ(countLines(errors), 1) << errors;
+            EXPECT_NE(errors.find(next.string()), std::string::npos) << errors;
+            EXPECT_NE(errors.find(plant.says), std::string::npos) << errors;
+            EXPECT_EQ(fs::symlink_status(next).type(), before);
+            if (fs::is_regular_file(fs::symlink_status(next))) {
+                EXPECT_TRUE(readFile(next) == "mine") << "the file was replaced";
+            }
+            EXPECT_EQ(readFile(outside), "outside");
+            EXPECT_FALSE(fs::exists(outside.string() + ".missing"));
+            EXPECT_FALSE(fs::exists(folder / "0002.txt"));
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                EXPECT_NE(entry.path().filename().string().front(), '.')
+                    << "temporary file left: " << entry.path();
+            }
+        }
+    }
 }
 
 TEST(DumpFolder, AFileSizeLimitIsReportedAndLeavesNoTemporaryFile) {

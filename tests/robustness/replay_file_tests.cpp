@@ -3,6 +3,7 @@
 // file that is no replay, and a record that cannot be written, are refused with one line and
 // exit 2 before anything is shown; a record is never written through a link at its name.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "files/Descriptor.h"
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
 #include "support/RunProgram.h"
@@ -30,6 +32,11 @@ using support::TemporaryFolder;
 using support::writeFile;
 
 const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
+
+/// A path as the program's messages show it (the tests' paths hold nothing to escape).
+std::string inQuotes(const fs::path& path) {
+    return '"' + path.string() + '"';
+}
 
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
@@ -142,7 +149,7 @@ TEST(Replay, FilesThatAreNoReplayAreRefusedBeforeAnythingIsShown) {
         writeFile(file, c.contents);
         const auto result = runBigdeal(
             {"--headless", "--replay", file.string(), "--dump", dumps.string()}, "aHans\n");
-        expectRefused(result, "cannot replay " + file.string() + ": " + c.reason, dumps);
+        expectRefused(result, "cannot replay " + inQuotes(file) + ": " + c.reason, dumps);
     }
     const auto missing = runBigdeal(
         {"--headless", "--replay", (folder.path() / "missing").string(), "--dump", dumps.string()},
@@ -209,7 +216,7 @@ TEST(Record, ARecordThatCannotBeWrittenIsRefusedBeforeTheShowStarts) {
         SCOPED_TRACE(c.name);
         const auto result = runBigdeal(
             {"--headless", "--record", c.name.string(), "--dump", dumps.string()}, "aHans\n");
-        expectRefused(result, "cannot record into " + c.name.string() + ": " + c.reason, dumps);
+        expectRefused(result, "cannot record into " + inQuotes(c.name) + ": " + c.reason, dumps);
     }
     EXPECT_EQ(readFile(precious), "precious");
     EXPECT_TRUE(fs::is_fifo(pipe));
@@ -256,7 +263,79 @@ TEST(Record, NamesUpToTheFileSystemsLimitAreTakenAndOneMoreIsRefused) {
     const fs::path dumps = sandbox.path() / "dumps";
     const auto result = runBigdeal(
         {"--headless", "--record", tooLong.string(), "--dump", dumps.string()}, "aHans\n");
-    expectRefused(result, "cannot record into " + tooLong.string() + ": File name too long", dumps);
+    expectRefused(result, "cannot record into " + inQuotes(tooLong) + ": File name too long",
+                  dumps);
+}
+
+/// The names made, removed or moved in a folder while it was watched.
+class FolderChanges {
+  public:
+    explicit FolderChanges(const fs::path& folder)
+        : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(watch_.get(), folder.c_str(),
+                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    }
+
+    /// The names with what happened to them, in order; the kernel tells them as they happen.
+    std::vector<std::string> seen() const {
+        std::vector<std::string> changes;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(watch_.get(), buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const char* what = (event->mask & IN_CREATE) != 0   ? "made "
+                                   : (event->mask & IN_DELETE) != 0 ? "removed "
+                                                                    : "moved ";
+                changes.push_back(what + std::string(event->name));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return changes;
+    }
+
+  private:
+    Descriptor watch_;
+};
+
+TEST(Record, TheCheckAtTheStartMakesMovesAndRemovesNoFileInTheFolder) {
+    // Whatever the check did to the folder, a kill in its midst could leave behind.
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& record);
+    };
+    const Case cases[] = {
+        {"nothing there", [](const fs::path&) {}},
+        {"a file there", [](const fs::path& record) { writeFile(record, "precious"); }},
+        {"a link there",
+         [](const fs::path& record) {
+             fs::create_symlink(record.string() + ".elsewhere", record);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "records";
+        fs::create_directory(folder);
+        const fs::path record = folder / "game.replay";
+        c.make(record);
+        const auto before = fs::symlink_status(record).type();
+        // Past the check, the run is refused a dump folder that is a file.
+        const fs::path notAFolder = sandbox.path() / "not-a-folder";
+        writeFile(notAFolder, "");
+        const FolderChanges changes(folder);
+
+        const auto result = runBigdeal(
+            {"--headless", "--record", record.string(), "--dump", notAFolder.string()}, "aHans\n");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.standardError.find("dump folder"), std::string::npos)
+            << result.standardError;
+        EXPECT_EQ(changes.seen(), std::vector<std::string>{});
+        EXPECT_EQ(fs::symlink_status(record).type(), before);
+        if (fs::is_regular_file(fs::symlink_status(record))) {
+            EXPECT_EQ(readFile(record), "precious");
+        }
+    }
 }
 
 TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
@@ -271,7 +350,7 @@ TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
         {"--headless", "--record", record.string(), "--dump", dumps.string()}, "aOtto\n");
     expectRefused(
         second,
-        "cannot record into " + record.string() + ": another bigdeal run is recording into it",
+        "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
         dumps);
     EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
     EXPECT_EQ(readFile(record), kHeader + "aHans\n");
@@ -309,7 +388,7 @@ TEST(Record, ARecordRemovedOrReplacedDuringTheGameIsReportedAtTheEnd) {
         const std::string errors = run.errors();
         EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
         EXPECT_TRUE(errors.starts_with("bigdeal: ")) << errors;
-        EXPECT_NE(errors.find(record.string() + ": " + c.says), std::string::npos) << errors;
+        EXPECT_NE(errors.find(inQuotes(record) + ": " + c.says), std::string::npos) << errors;
         if (fs::exists(record)) {
             EXPECT_EQ(readFile(record), "another record");
         }
@@ -339,10 +418,40 @@ TEST(Record, SomeoneElsesFileInASharedFolderIsRefusedBeforeAnythingIsMade) {
             .arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program.string(),
                           "--headless", "--record", theirs.string(), "--dump", dumps.string()}},
         "aHans\n", support::runLimit());
-    expectRefused(result, "cannot record into " + theirs.string() + ": Operation not permitted",
+    expectRefused(result, "cannot record into " + inQuotes(theirs) + ": Operation not permitted",
                   dumps);
     EXPECT_EQ(readFile(theirs), "their record");
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator{}), 1);
+}
+
+TEST(Record, AFileOrFolderMarkedToKeepItsNamesIsRefusedBeforeAnythingIsMade) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "marking a file immutable or append-only needs root";
+    }
+    struct Case {
+        const char* mark;
+        bool onTheFolder;
+    };
+    for (const Case c : {Case{"+i", false}, Case{"+a", false}, Case{"+a", true}}) {
+        SCOPED_TRACE(std::string(c.mark) + (c.onTheFolder ? " on the folder" : " on the file"));
+        TemporaryFolder sandbox;
+        const fs::path folder = sandbox.path() / "records";
+        fs::create_directory(folder);
+        const fs::path record = folder / "game.replay";
+        writeFile(record, "precious");
+        const fs::path marked = c.onTheFolder ? folder : record;
+        if (support::runCommand({"chattr", c.mark, marked.string()}).exitStatus != 0) {
+            GTEST_SKIP() << "the file system keeps no such marks";
+        }
+        const auto result = runBigdeal({"--headless", "--record", record.string(), "--dump",
+                                        (sandbox.path() / "dumps").string()},
+                                       "aHans\n");
+        support::runCommand({"chattr", "-ia", marked.string()});
+        expectRefused(result,
+                      "cannot record into " + inQuotes(record) + ": Operation not permitted",
+                      sandbox.path() / "dumps");
+        EXPECT_EQ(readFile(record), "precious");
+    }
 }
 
 /// Records the keys with the files that the program writes limited to `limitBytes`, and exits

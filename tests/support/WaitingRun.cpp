@@ -10,7 +10,8 @@
 
 namespace bigdeal::support {
 
-WaitingRun::WaitingRun(const std::vector<std::string>& arguments) {
+WaitingRun::WaitingRun(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment) {
     std::array<int, 2> pipe{-1, -1};
     if (::pipe2(pipe.data(), O_CLOEXEC) != 0) {
         return;
@@ -19,8 +20,9 @@ WaitingRun::WaitingRun(const std::vector<std::string>& arguments) {
     keys_ = std::make_unique<Descriptor>(pipe[1]);
     const Descriptor errors(
         ::open((folder_.path() / "errors").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    program_ = std::make_unique<SpawnedProgram>(
-        Launch{.arguments = arguments, .streams = {input.get(), -1, errors.get()}});
+    program_ = std::make_unique<SpawnedProgram>(Launch{.arguments = arguments,
+                                                       .environment = environment,
+                                                       .streams = {input.get(), -1, errors.get()}});
 }
 
 std::optional<int> WaitingRun::finish(const std::string& keys) {

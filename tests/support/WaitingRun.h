@@ -15,8 +15,10 @@ namespace bigdeal::support {
 
 class WaitingRun {
   public:
-    /// Starts bigdeal with the arguments; standard output goes to /dev/null.
-    explicit WaitingRun(const std::vector<std::string>& arguments);
+    /// Starts bigdeal with the arguments, in the environment given or the test's when none is;
+    /// standard output goes to /dev/null.
+    explicit WaitingRun(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment = {});
 
     bool started() const { return program_ && program_->started(); }
     /// Writes the keys and ends standard input; the exit status as `exitWithin` gives it.

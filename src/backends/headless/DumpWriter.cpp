@@ -14,17 +14,22 @@
 
 #include "files/AtomicFile.h"
 #include "files/PalettePngFile.h"
+#include "files/QuotedText.h"
 #include "pc/Cp437.h"
 
 namespace bigdeal {
 
 namespace {
 
-std::string numbered(int number, const char* extension) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d.%s", number, extension);
-    return name;
+std::string numbered(int number, int digits, const char* extension) {
+    std::string name = std::to_string(number);
+    if (name.size() < static_cast<std::size_t>(digits)) {
+        name.insert(0, static_cast<std::size_t>(digits) - name.size(), '0');
+    }
+    return name + '.' + extension;
 }
+
+constexpr std::array<const char*, 2> kExtensions = {"png", "txt"};
 
 std::string waitName(const Frame& frame) {
     switch (frame.wait) {
@@ -41,10 +46,10 @@ std::string waitName(const Frame& frame) {
     return "end";
 }
 
-/// NNNN.png or NNNN.txt, as `numbered` makes them.
+/// NNNN.png or NNNN.txt, with four digits or more, as `numbered` makes them.
 bool isDumpName(const std::string& name) {
     const std::size_t dot = name.find('.');
-    if (dot < 4 || dot == std::string::npos) {
+    if (dot < static_cast<std::size_t>(DumpWriter::kFewestDigits) || dot == std::string::npos) {
         return false;
     }
     for (std::size_t i = 0; i < dot; ++i) {
@@ -88,11 +93,11 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
     std::error_code status;
     std::filesystem::create_directories(folder, status);
     if (status || !std::filesystem::is_directory(folder)) {
-        error = "cannot use " + folder.string() +
+        error = "cannot use " + inQuotes(folder.string()) +
                 " as the dump folder: " + (status ? status.message() : "it is not a folder");
         return std::nullopt;
     }
-    const std::string refusal = "cannot dump into " + folder.string() + ": ";
+    const std::string refusal = "cannot dump into " + inQuotes(folder.string()) + ": ";
     std::optional<OpenFolder> held = OpenFolder::open(folder);
     if (!held) {
         error = refusal + std::strerror(errno);
@@ -114,12 +119,11 @@ std::optional<DumpWriter> DumpWriter::open(const std::filesystem::path& folder,
                 "); give a new or an empty folder";
         return std::nullopt;
     }
-    std::string probe;
-    if (!createTemporary(*held, probe)) {
-        error = "cannot write dumps into " + folder.string() + ": " + std::strerror(errno);
+    if (!takesNewFiles(*held)) {
+        error =
+            "cannot write dumps into " + inQuotes(folder.string()) + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    ::unlinkat(held->fd.get(), probe.c_str(), 0);
     return DumpWriter(std::move(*held));
 }
 
@@ -149,7 +153,44 @@ std::string DumpWriter::describe(const Frame& frame) {
     return text;
 }
 
+void DumpWriter::checkInPlace() const {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(folder_.fd.get(), &held) == 0 && held.st_nlink == 0) {
+        throw DumpError("cannot write a dump: the dump folder " + inQuotes(folder_.path.string()) +
+                        " was removed");
+    }
+    // Moved away, or another folder put at its name: the dumps would go where nobody looks.
+    if (::stat(folder_.path.empty() ? "." : folder_.path.c_str(), &named) != 0 ||
+        named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        throw DumpError("cannot write a dump: the dump folder " + inQuotes(folder_.path.string()) +
+                        " is no longer at that name");
+    }
+}
+
+void DumpWriter::widenNames() {
+    // Never over a file someone made at a new name: the dumps stay as they are then.
+    const int at = folder_.fd.get();
+    for (int number = 1; number < next_; ++number) {
+        for (const char* extension : kExtensions) {
+            const std::string from = numbered(number, digits_, extension);
+            const std::string to = numbered(number, digits_ + 1, extension);
+            if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) != 0 &&
+                errno != ENOENT) {
+                throw DumpError("cannot write a dump: cannot rename " +
+                                inQuotes((folder_.path / from).string()) + " to " + inQuotes(to) +
+                                ": " + std::strerror(errno));
+            }
+        }
+    }
+    ++digits_;
+}
+
 void DumpWriter::write(const Frame& frame) {
+    checkInPlace();
+    if (std::to_string(next_).size() > static_cast<std::size_t>(digits_)) {
+        widenNames();
+    }
     std::array<std::uint8_t, 16 * 3> palette{};
     for (std::size_t colour = 0; colour < frame.palette.size(); ++colour) {
         palette[3 * colour] = frame.palette[colour].red;
@@ -157,15 +198,11 @@ void DumpWriter::write(const Frame& frame) {
         palette[3 * colour + 2] = frame.palette[colour].blue;
     }
     std::string error;
-    if (!writePalettePng(folder_, numbered(next_, "png"), frame.widthPixels, frame.heightPixels,
-                         frame.pixels, palette, error) ||
-        !writeNewFileAtomically(folder_, numbered(next_, "txt"), describe(frame), error)) {
-        struct stat folder {};
-        // The folder's name may stand for another folder by now; the dumps never go there.
-        if (::fstat(folder_.fd.get(), &folder) == 0 && folder.st_nlink == 0) {
-            throw DumpError("cannot write a dump: the dump folder " + folder_.path.string() +
-                            " was removed");
-        }
+    if (!writePalettePng(folder_, numbered(next_, digits_, "png"), frame.widthPixels,
+                         frame.heightPixels, frame.pixels, palette, error) ||
+        !writeNewFileAtomically(folder_, numbered(next_, digits_, "txt"), describe(frame), error)) {
+        // A folder removed while the files were written is told as such.
+        checkInPlace();
         throw DumpError("cannot write a dump: " + error);
     }
     ++next_;

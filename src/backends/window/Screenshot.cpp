@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "files/PngWriter.h"
+#include "files/QuotedText.h"
 
 namespace bigdeal::window {
 
@@ -37,8 +38,8 @@ std::optional<std::filesystem::path> saveScreenshot(const RgbPicture& picture,
             if (errno == EEXIST) {
                 continue;
             }
-            error = "cannot save the screenshot " + path.string() + ": " + std::strerror(errno) +
-                    "; check that the folder is writable";
+            error = "cannot save the screenshot " + inQuotes(path.string()) + ": " +
+                    std::strerror(errno) + "; check that the folder is writable";
             return std::nullopt;
         }
         ::close(fd);
@@ -51,7 +52,7 @@ std::optional<std::filesystem::path> saveScreenshot(const RgbPicture& picture,
         return path;
     }
     error = "cannot save the screenshot: bigdeal-0001.png to bigdeal-9999.png all exist in " +
-            folder.string() + "; move some away";
+            inQuotes(folder.string()) + "; move some away";
     return std::nullopt;
 }
 

@@ -63,7 +63,7 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     const Case cases[] = {
         {{"--help"}, 0, "usage: bigdeal"},
         {{"--version"}, 0, "bigdeal "},
-        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
         {{"--headless", "--time", "25:00:00.00"}, 2, "--time wants a time of day"},
         {{"--headless", "--time"}, 2, "--time needs a value"},
         {{"--headless", "--window"}, 2, "choose only one"},
@@ -82,6 +82,34 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         EXPECT_EQ(result.exitStatus, c.exitStatus) << c.arguments[0];
         const std::string& shown = c.exitStatus == 0 ? result.standardOutput : result.standardError;
         EXPECT_NE(shown.find(c.output), std::string::npos) << shown;
+    }
+}
+
+TEST(CommandLine, ABadValueShowsOnOneLineEscapedAndCutShort) {
+    const std::string longTime(100'000, '1');
+    const std::string longOption = "--" + std::string(100'000, 'x');
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;  // the first line of standard error
+    };
+    const std::string timeWants = "bigdeal: --time wants a time of day as HH:MM:SS.cc, not ";
+    const Case cases[] = {
+        {{"--time", ""}, timeWants + "\"\""},
+        {{"--time", "12:00\n00.00"}, timeWants + R"("12:00\n00.00")"},
+        {{"--time", "\x1b[2J"}, timeWants + R"("\x1b[2J")"},
+        {{"--time", longTime}, timeWants + '"' + longTime.substr(0, 40) + "\"..."},
+        {{"--frob\nnicate"}, R"(bigdeal: unknown option "--frob\nnicate")"},
+        {{longOption}, "bigdeal: unknown option \"" + longOption.substr(0, 40) + "\"..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto result = runBigdeal(c.arguments, "");
+        EXPECT_EQ(result.exitStatus, 2);
+        const std::vector<std::string> shown = lines(result.standardError);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), c.says);
+        EXPECT_EQ(shown.at(1).rfind("usage: bigdeal", 0), 0u) << result.standardError;
+        EXPECT_LT(result.standardError.size(), 2'000u);
     }
 }
 
