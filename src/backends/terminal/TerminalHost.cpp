@@ -38,6 +38,11 @@ using Clock = std::chrono::steady_clock;
 /// The key text of Ctrl+C.
 constexpr std::string_view kCtrlC = "\x03";
 
+/// Where the hidden cursor rests between pictures: the top row. A terminal that shrinks keeps
+/// the cursor's row on the screen, and xterm, st and terminology scroll the saved main screen
+/// with the alternate one: at a lower row the shell's first lines were lost.
+constexpr std::string_view kCursorRest = "\x1b[H";
+
 /// How long the terminal may take to answer the queries at the start.
 constexpr std::chrono::milliseconds kAnswerDeadline{100};
 
@@ -302,6 +307,9 @@ class TerminalHost : public Host {
         } else if (pixels_) {
             const PicturePlacement placement = placementOf(size, pixelSize_);
             bytes += pixels_->draw(placement, textUnder(placement));
+        }
+        if (!bytes.empty()) {
+            bytes += kCursorRest;
         }
         session_->write(bytes);
     }

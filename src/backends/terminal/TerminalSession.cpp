@@ -16,8 +16,9 @@ namespace bigdeal {
 
 namespace {
 
-/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared, the cursor at
+/// the top row, where it rests.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
 /// Any sequence cut short by a signal cancelled, colours reset, line wrap back on, cursor
 /// shown, alternate screen left.
 constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
