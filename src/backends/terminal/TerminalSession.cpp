@@ -149,6 +149,14 @@ void onResize(int) {
     errno = savedErrno;
 }
 
+/// Takes the terminal again after a stop, and has the screen drawn anew. Async-signal-safe.
+void takeTerminalAgain() {
+    enterTerminal();
+    shared.suspended = 0;
+    shared.resumed = 1;
+    wake();
+}
+
 void installHandler(int signal, void (*handler)(int));
 
 /// A stop from outside (Ctrl+Z is a key in raw mode): the shell gets a sane terminal while
@@ -168,7 +176,16 @@ void onSuspend(int signal) {
     sigaddset(&stopOnly, signal);
     ::sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
     ::raise(signal);
-    // Continued: SIGCONT's handler takes the terminal again once this one returns.
+    // Continued: SIGCONT, blocked while this handler runs, is pending, and its handler takes
+    // the terminal again once this one returns. Without it the stop never happened: the kernel
+    // drops it for a process group that no job-control shell could continue (a session
+    // leader's, as `xterm -e` starts it), and the terminal is taken again at once.
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    if (sigismember(&pending, SIGCONT) == 0 && shared.active != 0 && shared.suspended != 0) {
+        takeTerminalAgain();
+    }
     installHandler(signal, onSuspend);
     errno = savedErrno;
 }
@@ -176,10 +193,7 @@ void onSuspend(int signal) {
 void onContinue(int) {
     const int savedErrno = errno;
     if (shared.active != 0) {
-        enterTerminal();
-        shared.suspended = 0;
-        shared.resumed = 1;
-        wake();
+        takeTerminalAgain();
     }
     errno = savedErrno;
 }
