@@ -45,6 +45,7 @@ struct SharedState {
     volatile std::sig_atomic_t stopRequested = 0;  ///< the signal that asked, once one has
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t resumed = 0;
+    volatile std::sig_atomic_t takings = 0;  ///< how often the terminal was taken after a stop
     volatile std::sig_atomic_t wakeWriteFd = -1;
     int wakeReadFd = -1;
     int screenFd = -1;  ///< the terminal opened anew without blocking, else standard output
@@ -72,10 +73,17 @@ void drainWakePipe() {
 /// Writes all the bytes, retrying after interruptions and while the terminal is full. Gives
 /// up when the terminal is gone, when it takes nothing for `patienceMs` (−1: no limit) or,
 /// with `untilStop`, once the program is asked to end and the terminal takes no more without
-/// waiting, so that a terminal that stopped reading cannot hold the program. Async-signal-safe.
+/// waiting, so that a terminal that stopped reading cannot hold the program; and, with
+/// `untilStop`, once the terminal was given back for a stop and taken again: the rest would
+/// arrive outside its sequence, as text, and the whole screen is drawn anew anyway.
+/// Async-signal-safe.
 void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilStop) {
     const int fd = shared.screenFd;
+    const std::sig_atomic_t takings = shared.takings;
     while (size > 0) {
+        if (untilStop && shared.takings != takings) {
+            return;
+        }
         // Standard output itself, where the terminal could not be opened anew, blocks.
         if (untilStop && shared.stopRequested != 0 && !shared.screenReopened) {
             return;
@@ -154,6 +162,7 @@ void takeTerminalAgain() {
     enterTerminal();
     shared.suspended = 0;
     shared.resumed = 1;
+    shared.takings = shared.takings + 1;
     wake();
 }
 

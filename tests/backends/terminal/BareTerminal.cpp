@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 namespace bigdeal {
@@ -16,7 +17,7 @@ BareTerminal::BareTerminal()
     if (controller < 0 || ::grantpt(controller) != 0 || ::unlockpt(controller) != 0) {
         return;
     }
-    const winsize size{25, 80, 0, 0};
+    const winsize size{25, 80, 1600, 1000};
     ::ioctl(controller, TIOCSWINSZ, &size);
     terminal_ = Descriptor(::open(::ptsname(controller), O_RDWR | O_NOCTTY | O_CLOEXEC));
 }
@@ -43,7 +44,7 @@ bool BareTerminal::readUntil(const std::function<bool(std::string_view)>& done,
             return false;
         }
         pollfd request{controller_.get(), POLLIN, 0};
-        if (::poll(&request, 1, static_cast<int>(left.count())) <= 0) {
+        if (::poll(&request, 1, static_cast<int>(std::min<long>(left.count(), 20))) <= 0) {
             continue;
         }
         std::array<char, 65536> buffer{};
@@ -71,6 +72,11 @@ void BareTerminal::type(std::string_view bytes) const {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+bool BareTerminal::isFull() const {
+    pollfd request{terminal_.get(), POLLOUT, 0};
+    return ::poll(&request, 1, 0) == 0;
 }
 
 int BareTerminal::unreadInput() const {

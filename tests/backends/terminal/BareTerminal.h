@@ -21,7 +21,7 @@ enum class Standing { SessionLeader, ProcessGroup };
 
 class BareTerminal {
   public:
-    /// Opens the pseudo-terminal, 80 × 25; `ok` tells whether it could.
+    /// Opens the pseudo-terminal, 80 × 25 cells of 20 × 40 pixels; `ok` tells whether it could.
     BareTerminal();
     bool ok() const { return terminal_.get() >= 0; }
 
@@ -30,8 +30,8 @@ class BareTerminal {
     bool start(Standing standing, const std::vector<std::string>& arguments,
                const std::vector<std::string>& settings = {});
 
-    /// Reads what the program wrote until `done` holds for all of it, at most `timeout`;
-    /// the result of `done` at the end.
+    /// Reads what the program wrote until `done` holds for all of it, looking at least every
+    /// 20 ms, at most `timeout`; the result of `done` at the end.
     bool readUntil(const std::function<bool(std::string_view)>& done,
                    std::chrono::milliseconds timeout);
     /// Reads until the text appears after `from` in what the program wrote; its position, or
@@ -43,6 +43,9 @@ class BareTerminal {
 
     /// Sends the bytes as the terminal's keyboard (its keys or its answers).
     void type(std::string_view bytes) const;
+
+    /// True when the terminal takes no more of what the program writes until the test reads.
+    bool isFull() const;
 
     /// The bytes typed that no program has read yet: what a shell would get.
     int unreadInput() const;

@@ -3,8 +3,10 @@
 // middle of a picture leaves no piece of it behind once the program goes on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "BareTerminal.h"
 #include "TerminalProgram.h"
@@ -41,6 +43,48 @@ TEST(TerminalStops, AStopThatTheKernelDropsLeavesTheTerminalTaken) {
     terminal.type("a");
     EXPECT_NE(terminal.readUntilFound("Name", redrawn, settleLimit()), npos)
         << ::testing::PrintToString(terminal.output().substr(before));
+}
+
+TEST(TerminalStops, AfterAStopInThePictureItsRestIsDroppedForTheRedraw) {
+    BareTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    ASSERT_TRUE(terminal.start(Standing::ProcessGroup, {"--terminal", "--time", kTime},
+                               {"TERM=xterm-256color"}));
+    // Answered as a terminal that draws sixels.
+    const std::size_t queries = terminal.readUntilFound("\x1b[c", 0, settleLimit());
+    ASSERT_NE(queries, npos);
+    terminal.type("\x1b[?63;4c");
+    ASSERT_NE(terminal.readUntilFound("\x1bP", queries, settleLimit()), npos) << "no sixels";
+    ASSERT_TRUE(support::awaitInputWait(terminal.program().pid(), settleLimit()));
+    const std::size_t started = terminal.output().size();
+    // Each resize draws the whole screen again, the picture with it; unread, the terminal
+    // fills, and the program waits in the middle of a painting.
+    const pid_t pid = terminal.program().pid();
+    const auto deadline = std::chrono::steady_clock::now() + settleLimit();
+    while (!support::waitsToWrite(pid) && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(terminal.program().sendSignal(SIGWINCH));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(support::waitsToWrite(pid)) << "the program never waited to write";
+    ASSERT_TRUE(terminal.program().sendSignal(SIGTSTP));
+    ASSERT_TRUE(support::awaitProcessState(pid, "T", settleLimit()));
+    ASSERT_TRUE(terminal.program().sendSignal(SIGCONT));
+    // Read until the program waits for a key again, all written.
+    ASSERT_TRUE(terminal.readUntil(
+        [&](std::string_view output) {
+            return output.find(kEnter, started) != npos && !terminal.isFull() &&
+                   support::sleepsInPoll(pid);
+        },
+        settleLimit()));
+    const std::size_t resumed = terminal.output().find(kEnter, started);
+    const std::string after = terminal.output().substr(resumed);
+    const std::size_t entered = after.find("\x1b[2J\x1b[H");
+    ASSERT_NE(entered, npos);
+    // The full redraw, cleared in colour 0, follows at once: nothing of the painting that the
+    // stop cut short, whose picture's rest would be text outside its sequence.
+    EXPECT_TRUE(after.substr(entered + 7).starts_with("\x1b[0;"))
+        << ::testing::PrintToString(after.substr(entered + 7, 200));
+    EXPECT_NE(after.find("\x1bP", entered), npos) << "the picture was not drawn again";
 }
 
 }  // namespace
