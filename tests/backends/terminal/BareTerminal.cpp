@@ -80,8 +80,16 @@ bool BareTerminal::isFull() const {
 }
 
 int BareTerminal::unreadInput() const {
+    // A terminal in canonical mode counts only whole lines; a shell's line editor reads in
+    // raw mode and gets every byte.
+    termios settings{};
+    ::tcgetattr(terminal_.get(), &settings);
+    termios raw = settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    ::tcsetattr(terminal_.get(), TCSANOW, &raw);
     int count = 0;
     ::ioctl(terminal_.get(), FIONREAD, &count);
+    ::tcsetattr(terminal_.get(), TCSANOW, &settings);
     return count;
 }
 

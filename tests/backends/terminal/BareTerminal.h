@@ -47,7 +47,8 @@ class BareTerminal {
     /// True when the terminal takes no more of what the program writes until the test reads.
     bool isFull() const;
 
-    /// The bytes typed that no program has read yet: what a shell would get.
+    /// The bytes typed that no program has read yet: what a shell would get, whole lines or
+    /// not.
     int unreadInput() const;
     /// True when the terminal is in raw mode: no echo, no line editing.
     bool isRaw() const;
