@@ -46,7 +46,7 @@ constexpr std::string_view kCursorRest = "\x1b[H";
 /// How long the terminal may take to answer the queries at the start before the show begins.
 constexpr std::chrono::milliseconds kAnswerDeadline{100};
 /// How long answers may still come after that, as over a slow link: until then, an Esc at the
-/// end of what arrived waits for the rest of its answer.
+/// end of what arrived waits for the rest of its answer, and the way out waits to swallow it.
 constexpr std::chrono::milliseconds kAnswerPatience{2000};
 
 /// The keys kept while the terminal is too small, as many as the PC's keyboard buffer held;
@@ -178,6 +178,7 @@ class TerminalHost : public Host {
     bool isInteractive() const override { return keyboardFd_ >= 0; }
 
     void restore() override {
+        swallowOutstandingAnswers();
         if (pixels_) {
             session_->write(pixels_->erase());
         }
@@ -213,6 +214,17 @@ class TerminalHost : public Host {
     Clock::time_point holdingBackUntil() const {
         const Clock::time_point quiet = lastByteTime_ + escapeDelay_;
         return answersOutstanding() ? std::max(quiet, answersDue_) : quiet;
+    }
+
+    /// On the way out, waits for answers still outstanding and drops them with whatever else
+    /// came, so that they are not left for the shell to read as typed.
+    void swallowOutstandingAnswers() {
+        while (answersOutstanding()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(answersDue_ - Clock::now());
+            readKeyboard(
+                static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        }
     }
 
     /// A decoded key; else `otherwise` (None for a poll), or End once the keyboard is gone.

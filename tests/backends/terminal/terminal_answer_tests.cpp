@@ -1,5 +1,6 @@
 // The terminal's answers to the start-up queries, on a bare pseudo-terminal that gives them
-// late or in pieces, as over a slow link: none of their bytes is ever typed into the show.
+// late or in pieces, as over a slow link: none of their bytes is ever typed into the show, nor
+// left behind for the shell.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,6 +63,24 @@ TEST(TerminalAnswers, AnAnswerCutAfterItsEscIsNeverTyped) {
     ASSERT_EQ(terminal.program().exitWithin(settleLimit()), 0);
     EXPECT_EQ(support::recordedKeys(record),
               (std::vector<std::string>{"a", "J", "o", "\x03", "x"}));
+}
+
+TEST(TerminalAnswers, AnAnswerThatComesAfterThePlayerQuitIsNotLeftForTheShell) {
+    BareTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    ASSERT_TRUE(terminal.start(Standing::SessionLeader, {"--terminal", "--time", kTime},
+                               {"TERM=xterm-256color"}));
+    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), npos);
+    // Ctrl+C at the first key-wait ends the program; the terminal answers later.
+    terminal.type("\x03");
+    readFor(terminal, 2 * kSlowLink);
+    terminal.type("\x1b[?80;2$y\x1b[?62;4;22c");
+    const auto exited = [&](std::string_view) {
+        return std::string(" Z").find(support::processState(terminal.program().pid())) != npos;
+    };
+    ASSERT_TRUE(terminal.readUntil(exited, settleLimit()));
+    EXPECT_EQ(terminal.program().exitWithin(settleLimit()), 0);
+    EXPECT_EQ(terminal.unreadInput(), 0) << "the answer waits for the shell";
 }
 
 }  // namespace
