@@ -1,9 +1,14 @@
 #include "support/ProcessState.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "support/TextFiles.h"
 
@@ -65,6 +70,36 @@ bool sleepsInPoll(pid_t pid) {
     }
 #endif
     return number == SYS_ppoll;
+}
+
+bool waitsToWrite(pid_t pid) {
+    std::istringstream in(procFile(pid, "syscall"));
+    long number = -1;
+    std::string descriptors;
+    std::string count;
+    in >> number >> descriptors >> count;
+    bool polls = number == SYS_ppoll;
+#ifdef SYS_poll
+    polls = polls || number == SYS_poll;
+#endif
+    if (!polls || descriptors.empty() || count.empty()) {
+        return false;
+    }
+    const unsigned long address = std::stoul(descriptors, nullptr, 16);
+    const std::size_t requests = std::min<std::size_t>(std::stoul(count, nullptr, 16), 16);
+    std::vector<pollfd> polled(requests);
+    const int memory =
+        ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) {
+        return false;
+    }
+    const auto size = static_cast<ssize_t>(requests * sizeof(pollfd));
+    const bool read = ::pread(memory, polled.data(), static_cast<std::size_t>(size),
+                              static_cast<off_t>(address)) == size;
+    ::close(memory);
+    return read && std::ranges::any_of(polled, [](const pollfd& request) {
+               return request.fd >= 0 && (request.events & POLLOUT) != 0;
+           });
 }
 
 bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout) {

@@ -22,6 +22,10 @@ long cpuTicks(pid_t pid);
 /// an event.
 bool sleepsInPoll(pid_t pid);
 
+/// True while the process's main thread sleeps in poll waiting to write somewhere, as a host
+/// does while its terminal takes nothing more.
+bool waitsToWrite(pid_t pid);
+
 /// Polls until the process sleeps in poll at three readings in a row, which a pause or a
 /// write that waits a moment for the other side does not; false at the timeout.
 bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout);

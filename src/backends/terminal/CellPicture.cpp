@@ -35,6 +35,16 @@ void setTextCell(TerminalCell& cell, const Frame& frame, const CellReading& read
     cell.background = frame.palette[0];
 }
 
+/// The insert cursor's background: dark grey under a light letter, light grey under a dark one.
+/// Not the cursor's colour at its other intensity: terminals of 16 colours show light grey
+/// nearly as white (xterm and GNU screen as #E5E5E5), which hid a white letter.
+std::uint8_t insertCursorBackground(std::uint8_t letterColour) {
+    constexpr std::uint8_t kLightGrey = 7;
+    constexpr std::uint8_t kDarkGrey = 8;
+    const bool light = letterColour == kLightGrey || letterColour > kDarkGrey;
+    return light ? kDarkGrey : kLightGrey;
+}
+
 /// The cell under the line editor's cursor.
 TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     const EditCursor& cursor = frame.editCursor;
@@ -42,14 +52,15 @@ TerminalCell cursorCell(const Frame& frame, const CellReading& reading) {
     setTextCell(cell, frame, reading);
     if (cursor.insertMode) {
         // The PC inverted the cell's lower half, which a terminal cell cannot show: the glyph
-        // in its colour, underlined, on the cursor's colour at its other intensity. That
-        // shows on every character, descenders included, unlike an underline alone, and
-        // unlike overtype's reverse video keeps the glyph's colour.
+        // in its colour, underlined, on a grey that contrasts with it. That shows on every
+        // character, descenders included, unlike an underline alone, and unlike overtype's
+        // reverse video keeps the glyph's colour. A blank shows the underline in the
+        // cursor's colour.
+        const auto letterColour = static_cast<std::uint8_t>(
+            (cell.character == U' ' ? cursor.colour : reading.colour) & 15u);
         cell.underline = true;
-        cell.background = frame.palette[(cursor.colour ^ 8u) & 15u];
-        if (cell.character == U' ') {
-            cell.foreground = frame.palette[cursor.colour & 15u];
-        }
+        cell.foreground = frame.palette[letterColour];
+        cell.background = frame.palette[insertCursorBackground(letterColour)];
         return cell;
     }
     // As the inverted pixels show it: the glyph in its colour inverted, on the cursor's.

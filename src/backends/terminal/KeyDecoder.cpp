@@ -209,7 +209,8 @@ Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned e
     }
     const char final = bytes[at];
     const std::size_t consumed = at + 1;
-    const auto parameters = firstTwoParameters(bytes.substr(start, at - start));
+    const std::string_view parameterText = bytes.substr(start, at - start);
+    const auto parameters = firstTwoParameters(parameterText);
     if (!parameters) {
         return dropped(consumed);
     }
@@ -231,6 +232,19 @@ Step decodeCsi(std::string_view bytes, std::size_t start, bool quiet, unsigned e
             break;
         case 'Z':
             key = pcKey({"Tab", kShift});
+            break;
+        case 'h':
+            // st sends Insert, outside the keypad's transmit mode, as the sequence that sets
+            // insert mode.
+            if (parameterText == "4") {
+                key = keyTextOf(NamedKey{"Insert"}, modifiers);
+            }
+            break;
+        case 'P':
+            // st's Delete is the sequence that deletes a character; F1 comes with parameters
+            // in this form.
+            key = parameterText.empty() ? keyTextOf(NamedKey{"Delete"}, modifiers)
+                                        : letterKey(final, modifiers);
             break;
         case 'a':
         case 'b':

@@ -184,6 +184,25 @@ void ScreenPainter::appendAttributes(std::string& out, const TerminalCell& cell)
     out += 'm';
 }
 
+void ScreenPainter::appendMargins(std::string& out, TerminalSize size, TerminalPosition corner,
+                                  const CellPicture& picture) {
+    const auto blanks = [&](int row, int column, int count) {
+        if (count > 0) {
+            appendCursorMove(out, row, column);
+            out.append(static_cast<std::size_t>(count), ' ');
+        }
+    };
+    const int right = corner.column + picture.columns;
+    for (int row = 1; row <= size.rows; ++row) {
+        if (row < corner.row || row >= corner.row + picture.rows) {
+            blanks(row, 1, size.columns);
+        } else {
+            blanks(row, 1, corner.column - 1);
+            blanks(row, right, size.columns - right + 1);
+        }
+    }
+}
+
 std::string ScreenPainter::paintEnlargeRequest(TerminalSize size) {
     if (known_ && showingRequest_ && shownSize_ == size) {
         return {};
@@ -219,18 +238,20 @@ std::string ScreenPainter::paint(const CellPicture& picture, TerminalSize size) 
                             shown_.border != picture.border;
     painted_.clear();
     clearedAll_ = everything;
+    const int top = (size.rows - picture.rows) / 2 + 1;
+    const int left = (size.columns - picture.columns) / 2 + 1;
     if (everything) {
         // Cleared in the screen's colour 0, so that no cell beside the grid shows the
-        // terminal's own background.
+        // terminal's own background; and the cells beside the grid written as blanks in it,
+        // since a terminal without `bce` (GNU screen) erases in its own colours.
         out += "\x1b[0;";
         appendColour(out, true, picture.border);
         out += "m\x1b[2J";
         foreground_.reset();
         background_ = picture.border;
         underline_ = false;
+        appendMargins(out, size, {top, left}, picture);
     }
-    const int top = (size.rows - picture.rows) / 2 + 1;
-    const int left = (size.columns - picture.columns) / 2 + 1;
     std::size_t index = 0;
     for (int row = 0; row < picture.rows; ++row) {
         bool cursorThere = false;

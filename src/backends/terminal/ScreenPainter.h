@@ -50,6 +50,10 @@ class ScreenPainter {
 
   private:
     std::string paintEnlargeRequest(TerminalSize size);
+    /// Appends blanks, in the colours in force, over every cell beside the picture whose top
+    /// left cell is at `corner`.
+    static void appendMargins(std::string& out, TerminalSize size, TerminalPosition corner,
+                              const CellPicture& picture);
     void appendAttributes(std::string& out, const TerminalCell& cell);
     /// Appends the parameters that select the colour as foreground (`background` false) or
     /// background.

@@ -38,8 +38,16 @@ using Clock = std::chrono::steady_clock;
 /// The key text of Ctrl+C.
 constexpr std::string_view kCtrlC = "\x03";
 
-/// How long the terminal may take to answer the queries at the start.
+/// Where the hidden cursor rests between pictures: the top row. A terminal that shrinks keeps
+/// the cursor's row on the screen, and xterm, st and terminology scroll the saved main screen
+/// with the alternate one: at a lower row the shell's first lines were lost.
+constexpr std::string_view kCursorRest = "\x1b[H";
+
+/// How long the terminal may take to answer the queries at the start before the show begins.
 constexpr std::chrono::milliseconds kAnswerDeadline{100};
+/// How long answers may still come after that, as over a slow link: until then, an Esc at the
+/// end of what arrived waits for the rest of its answer, and the way out waits to swallow it.
+constexpr std::chrono::milliseconds kAnswerPatience{2000};
 
 /// The keys kept while the terminal is too small, as many as the PC's keyboard buffer held;
 /// the PC dropped keys past them with a beep, and so does the host.
@@ -64,13 +72,15 @@ class TerminalHost : public Host {
             stdinKeys_.emplace(STDIN_FILENO);
         }
         // Only a terminal that is also the keyboard can be asked: its answers arrive there.
-        const TerminalAnswers answers = keyboardFd_ >= 0 ? askTerminal() : TerminalAnswers{};
-        const GraphicsProtocol protocol = protocolOf(settings.protocol, answers);
+        if (keyboardFd_ >= 0) {
+            askTerminal();
+        }
+        const GraphicsProtocol protocol = protocolOf(settings.protocol, answers_);
         if (protocol != GraphicsProtocol::None) {
             pixels_.emplace(protocol);
         }
         if (protocol == GraphicsProtocol::Sixel) {
-            session_->setRestoring(answers.sixelsFromCorner ? kSixelsFromCorner : kSixelsAtCursor);
+            session_->setRestoring(answers_.sixelsFromCorner ? kSixelsFromCorner : kSixelsAtCursor);
         }
     }
 
@@ -102,7 +112,7 @@ class TerminalHost : public Host {
             readKeyboard(0);
         }
         if (heldKeys_.empty() && !decoder_.hasKey() && decoder_.isHoldingBack() &&
-            Clock::now() - lastByteTime_ >= escapeDelay_) {
+            Clock::now() >= holdingBackUntil()) {
             decoder_.timeout();
         }
         return nextKey(KeyInput::Kind::None);
@@ -139,7 +149,7 @@ class TerminalHost : public Host {
             }
             int timeoutMs = -1;
             if (decoder_.isHoldingBack()) {
-                const auto left = escapeDelay_ - (Clock::now() - lastByteTime_);
+                const auto left = holdingBackUntil() - Clock::now();
                 timeoutMs =
                     static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
                 if (timeoutMs <= 0) {
@@ -168,6 +178,7 @@ class TerminalHost : public Host {
     bool isInteractive() const override { return keyboardFd_ >= 0; }
 
     void restore() override {
+        swallowOutstandingAnswers();
         if (pixels_) {
             session_->write(pixels_->erase());
         }
@@ -176,22 +187,44 @@ class TerminalHost : public Host {
 
   private:
     /// Sends the queries and reads until the last answer or the deadline; keys typed
-    /// meanwhile wait in the decoder.
-    TerminalAnswers askTerminal() {
+    /// meanwhile wait in the decoder. Answers that come later are still read as answers.
+    void askTerminal() {
         session_->write(kGraphicsQueries);
-        TerminalAnswers answers;
-        const Clock::time_point deadline = Clock::now() + kAnswerDeadline;
-        while (!answers.complete && !keyboardGone_) {
+        const Clock::time_point asked = Clock::now();
+        answersDue_ = asked + kAnswerPatience;
+        const Clock::time_point deadline = asked + kAnswerDeadline;
+        while (!answers_.complete && !keyboardGone_) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 break;
             }
             readKeyboard(static_cast<int>(left.count()));
-            while (decoder_.hasReply()) {
-                takeAnswer(answers, decoder_.takeReply());
-            }
         }
-        return answers;
+    }
+
+    /// True while the answers to the queries may still come.
+    bool answersOutstanding() const {
+        return keyboardFd_ >= 0 && !answers_.complete && !keyboardGone_ &&
+               Clock::now() < answersDue_;
+    }
+
+    /// Until when held-back bytes wait for more: a lone Esc is the Esc key once the terminal
+    /// has been quiet for the escape delay, but while answers are outstanding it may begin
+    /// one, which a slow link delivers in pieces.
+    Clock::time_point holdingBackUntil() const {
+        const Clock::time_point quiet = lastByteTime_ + escapeDelay_;
+        return answersOutstanding() ? std::max(quiet, answersDue_) : quiet;
+    }
+
+    /// On the way out, waits for answers still outstanding and drops them with whatever else
+    /// came, so that they are not left for the shell to read as typed.
+    void swallowOutstandingAnswers() {
+        while (answersOutstanding()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(answersDue_ - Clock::now());
+            readKeyboard(
+                static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        }
     }
 
     /// A decoded key; else `otherwise` (None for a poll), or End once the keyboard is gone.
@@ -265,6 +298,9 @@ class TerminalHost : public Host {
         if (count > 0) {
             decoder_.feed({buffer.data(), static_cast<std::size_t>(count)});
             lastByteTime_ = Clock::now();
+            while (decoder_.hasReply()) {
+                takeAnswer(answers_, decoder_.takeReply());
+            }
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal hung up or went away.
             keyboardGone_ = true;
@@ -302,6 +338,9 @@ class TerminalHost : public Host {
         } else if (pixels_) {
             const PicturePlacement placement = placementOf(size, pixelSize_);
             bytes += pixels_->draw(placement, textUnder(placement));
+        }
+        if (!bytes.empty()) {
+            bytes += kCursorRest;
         }
         session_->write(bytes);
     }
@@ -350,6 +389,8 @@ class TerminalHost : public Host {
     std::deque<std::string> heldKeys_;  ///< taken from the decoder while too small
     bool ctrlCWhileTooSmall_ = false;
     Clock::time_point lastByteTime_{};
+    TerminalAnswers answers_;  ///< to the queries at the start, so far
+    Clock::time_point answersDue_{};
     bool keyboardGone_ = false;
 };
 

@@ -16,8 +16,9 @@ namespace bigdeal {
 
 namespace {
 
-/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared, the cursor at
+/// the top row, where it rests.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
 /// Any sequence cut short by a signal cancelled, colours reset, line wrap back on, cursor
 /// shown, alternate screen left.
 constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -44,6 +45,7 @@ struct SharedState {
     volatile std::sig_atomic_t stopRequested = 0;  ///< the signal that asked, once one has
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t resumed = 0;
+    volatile std::sig_atomic_t takings = 0;  ///< how often the terminal was taken after a stop
     volatile std::sig_atomic_t wakeWriteFd = -1;
     int wakeReadFd = -1;
     int screenFd = -1;  ///< the terminal opened anew without blocking, else standard output
@@ -71,10 +73,17 @@ void drainWakePipe() {
 /// Writes all the bytes, retrying after interruptions and while the terminal is full. Gives
 /// up when the terminal is gone, when it takes nothing for `patienceMs` (−1: no limit) or,
 /// with `untilStop`, once the program is asked to end and the terminal takes no more without
-/// waiting, so that a terminal that stopped reading cannot hold the program. Async-signal-safe.
+/// waiting, so that a terminal that stopped reading cannot hold the program; and, with
+/// `untilStop`, once the terminal was given back for a stop and taken again: the rest would
+/// arrive outside its sequence, as text, and the whole screen is drawn anew anyway.
+/// Async-signal-safe.
 void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilStop) {
     const int fd = shared.screenFd;
+    const std::sig_atomic_t takings = shared.takings;
     while (size > 0) {
+        if (untilStop && shared.takings != takings) {
+            return;
+        }
         // Standard output itself, where the terminal could not be opened anew, blocks.
         if (untilStop && shared.stopRequested != 0 && !shared.screenReopened) {
             return;
@@ -148,6 +157,15 @@ void onResize(int) {
     errno = savedErrno;
 }
 
+/// Takes the terminal again after a stop, and has the screen drawn anew. Async-signal-safe.
+void takeTerminalAgain() {
+    enterTerminal();
+    shared.suspended = 0;
+    shared.resumed = 1;
+    shared.takings = shared.takings + 1;
+    wake();
+}
+
 void installHandler(int signal, void (*handler)(int));
 
 /// A stop from outside (Ctrl+Z is a key in raw mode): the shell gets a sane terminal while
@@ -167,7 +185,16 @@ void onSuspend(int signal) {
     sigaddset(&stopOnly, signal);
     ::sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
     ::raise(signal);
-    // Continued: SIGCONT's handler takes the terminal again once this one returns.
+    // Continued: SIGCONT, blocked while this handler runs, is pending, and its handler takes
+    // the terminal again once this one returns. Without it the stop never happened: the kernel
+    // drops it for a process group that no job-control shell could continue (a session
+    // leader's, as `xterm -e` starts it), and the terminal is taken again at once.
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    if (sigismember(&pending, SIGCONT) == 0 && shared.active != 0 && shared.suspended != 0) {
+        takeTerminalAgain();
+    }
     installHandler(signal, onSuspend);
     errno = savedErrno;
 }
@@ -175,10 +202,7 @@ void onSuspend(int signal) {
 void onContinue(int) {
     const int savedErrno = errno;
     if (shared.active != 0) {
-        enterTerminal();
-        shared.suspended = 0;
-        shared.resumed = 1;
-        wake();
+        takeTerminalAgain();
     }
     errno = savedErrno;
 }

@@ -26,8 +26,11 @@ std::vector<int> numbersOf(std::string_view parameters) {
 
 }  // namespace
 
-VirtualTerminal::VirtualTerminal(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+VirtualTerminal::VirtualTerminal(int columns, int rows, Erase erase)
+    : columns_(columns),
+      rows_(rows),
+      erase_(erase),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 const TerminalCell& VirtualTerminal::at(int row, int column) const {
     return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)].look;
@@ -125,9 +128,11 @@ bool VirtualTerminal::apply(std::string_view bytes) {
                     return false;
                 }
                 for (Cell& cell : cells_) {
-                    cell =
-                        Cell{TerminalCell{U' ', Rgb{1, 2, 3}, background_.value_or(Rgb{4, 5, 6})},
-                             background_.has_value()};
+                    cell = erase_ == Erase::InCurrentColours
+                               ? Cell{TerminalCell{U' ', Rgb{1, 2, 3},
+                                                   background_.value_or(Rgb{4, 5, 6})},
+                                      background_.has_value()}
+                               : Cell{};
                 }
                 break;
             default:

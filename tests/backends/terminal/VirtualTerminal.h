@@ -11,9 +11,13 @@
 
 namespace bigdeal {
 
+/// How the terminal erases: in the background colour in force (terminfo's `bce`, as xterm), or
+/// in its own colours (as GNU screen).
+enum class Erase { InCurrentColours, InDefaultColours };
+
 class VirtualTerminal {
   public:
-    VirtualTerminal(int columns, int rows);
+    VirtualTerminal(int columns, int rows, Erase erase = Erase::InCurrentColours);
 
     /// Applies the bytes as a terminal would; false at the first sequence it does not know.
     bool apply(std::string_view bytes);
@@ -35,6 +39,7 @@ class VirtualTerminal {
 
     int columns_;
     int rows_;
+    Erase erase_;
     std::vector<Cell> cells_;
     int row_ = 1;
     int column_ = 1;

@@ -210,16 +210,25 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"overtypeOnABlank", {U' ', 0}, false, {U' ', kWhite, kWhite}},
         CursorCase{
             "overtypeOnAColouredLetter", {U'b', 14}, false, {U'b', kStandardColours[1], kWhite}},
-        // Underlined, in its colours, on the cursor's colour at its other intensity: seen
-        // on descenders too, and unlike overtype.
-        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kWhite, kStandardColours[7], true}},
+        // Underlined, in its colours, on a grey that contrasts with the letter in every palette
+        // of 16 colours, where light grey is nearly white: seen on descenders too, and unlike
+        // overtype.
+        CursorCase{"insertOnALetter", {U'a', 15}, true, {U'a', kWhite, kStandardColours[8], true}},
         CursorCase{
-            "insertOnADescender", {U'g', 15}, true, {U'g', kWhite, kStandardColours[7], true}},
-        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kWhite, kStandardColours[7], true}},
+            "insertOnADescender", {U'g', 15}, true, {U'g', kWhite, kStandardColours[8], true}},
+        CursorCase{"insertOnABlank", {U' ', 0}, true, {U' ', kWhite, kStandardColours[8], true}},
         CursorCase{"insertOnAColouredLetter",
                    {U'b', 14},
                    true,
-                   {U'b', kStandardColours[14], kStandardColours[7], true}}),
+                   {U'b', kStandardColours[14], kStandardColours[8], true}},
+        CursorCase{"insertOnALightGreyLetter",
+                   {U'c', 7},
+                   true,
+                   {U'c', kStandardColours[7], kStandardColours[8], true}},
+        CursorCase{"insertOnADarkLetter",
+                   {U'd', 1},
+                   true,
+                   {U'd', kStandardColours[1], kStandardColours[7], true}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

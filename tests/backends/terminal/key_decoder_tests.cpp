@@ -101,6 +101,11 @@ const std::vector<DecoderCase> kCases = {
     {"delete", "\x1b[3~", {scan(83)}},
     {"pageUp", "\x1b[5~", {scan(73)}},
     {"pageDown", "\x1b[6~", {scan(81)}},
+    // st's Insert and Delete outside the keypad's transmit mode: the sequences that set insert
+    // mode and delete a character.
+    {"insertSt", "\x1b[4h", {scan(82)}},
+    {"deleteSt", "\x1b[P", {scan(83)}},
+    {"otherModeSetIsNoKey", "\x1b[20h", {}},
     // Modifiers on the cursor block.
     {"ctrlLeft", "\x1b[1;5D", {scan(115)}},
     {"ctrlRight", "\x1b[1;5C", {scan(116)}},

@@ -95,6 +95,28 @@ TEST(ScreenPainter, FortyColumnsAreCentredAndTheRestCleared) {
     EXPECT_TRUE(showsBorder(painting.terminal, 20, 71));
 }
 
+// GNU screen erases in its own colours whatever the background in force: the cells beside the
+// grid are painted, not only erased.
+TEST(ScreenPainter, TheCellsBesideTheGridAreBlanksInColourZeroWhereErasingLeavesThemAsTheyWere) {
+    for (const int columns : {80, 40}) {
+        ScreenPainter painter{ColourDepth::TrueColour};
+        VirtualTerminal terminal{100, 30, Erase::InDefaultColours};
+        CellPicture picture = blankPicture(columns);
+        cellOf(picture, 0, 0) = {U'R', kWhite, kBlack};
+        ASSERT_TRUE(terminal.apply(painter.paint(picture, {100, 30})));
+        const int left = (100 - columns) / 2 + 1;
+        expectShows(terminal, picture, 3, left);
+        for (int row = 1; row <= 30; ++row) {
+            for (int column = 1; column <= 100; ++column) {
+                const bool inGrid =
+                    row >= 3 && row < 28 && column >= left && column < left + columns;
+                EXPECT_TRUE(inGrid || showsBorder(terminal, row, column))
+                    << columns << " columns, cell " << row << "," << column;
+            }
+        }
+    }
+}
+
 TEST(ScreenPainter, SamePictureAgainWritesNothing) {
     Painting painting;
     CellPicture picture = blankPicture(80);

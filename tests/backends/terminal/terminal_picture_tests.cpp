@@ -32,7 +32,7 @@ const std::string kKeysToTheDoors =
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kLightGrey{170, 170, 170};
+constexpr Rgb kDarkGrey{85, 85, 85};
 
 class TerminalPicture : public TerminalProgramTest {
   protected:
@@ -194,11 +194,11 @@ TEST_F(TerminalPicture, TheCursorShowsTheCharacterUnderItInBothModes) {
                cell->background == kWhite;
     })) << pane_.screenWithColours();
     pane_.sendKeys({"Insert"});
-    // Insert: the 's' in its colour, underlined, on grey.
+    // Insert: the 's' in its colour, underlined, on dark grey.
     ASSERT_TRUE(pane_.waitForScreen([&](const auto&) {
         const auto cell = cellAfterPrompt(3);
         return cell && cell->character == U's' && cell->underline && cell->foreground == kWhite &&
-               cell->background == kLightGrey;
+               cell->background == kDarkGrey;
     })) << pane_.screenWithColours();
     EXPECT_TRUE(pane_.waitForText("Ihr Name? Hans"));
     endProgram();
