@@ -77,7 +77,8 @@
         }
         let response;
         try {
-            response = await fetch(url);
+            // A redirect, which might lead to another site, is refused before it is followed.
+            response = await fetch(url, {redirect: 'error'});
         } catch (error) {
             response = null;
         }
