@@ -66,6 +66,7 @@ const tooSlow = (name) => new RegExp(`^Die Wiederholung ${name.replaceAll('.', '
 
 /// [address, the sentence, whether the server stalls]
 const cases = [
+    ['http://[::1', /^Die Wiederholung http:\/\/\[::1 ließ sich nicht laden \(keine gültige Adresse\)\.$/, false],
     ['redirect.replay', /^Die Wiederholung redirect\.replay ließ sich nicht laden\.$/, false],
 ];
 

@@ -66,9 +66,22 @@
         }
     }
 
+    /// Says that the replay at `address` could not be had, and why (`reason`, in brackets, or
+    /// '' when the browser does not tell); no show starts.
+    function cannotLoad(address, reason) {
+        bigdealPage.tell(`Die Wiederholung ${address} ließ sich nicht laden${reason}.`, false);
+        window.bigdeal.ended = true;
+    }
+
     /// The replay at the address in ?replay=, which must lie on this page's own site.
     async function openAddress(address) {
-        const url = new URL(address, location.href);
+        let url;
+        try {
+            url = new URL(address, location.href);
+        } catch (error) {
+            cannotLoad(address, ' (keine gültige Adresse)');
+            return;
+        }
         if (url.origin !== location.origin) {
             bigdealPage.tell(`Die Wiederholung ${address} liegt nicht auf der Website dieser Seite; ` +
                              'geöffnet werden nur Wiederholungen neben der Seite.', false);
@@ -83,9 +96,7 @@
             response = null;
         }
         if (!response || !response.ok) {
-            bigdealPage.tell(`Die Wiederholung ${address} ließ sich nicht laden` +
-                             (response ? ` (${response.status} ${response.statusText}).` : '.'), false);
-            window.bigdeal.ended = true;
+            cannotLoad(address, response ? ` (${response.status} ${response.statusText})` : '');
             return;
         }
         const bytes = new Uint8Array(await response.arrayBuffer());
