@@ -68,6 +68,8 @@ const tooSlow = (name) => new RegExp(`^Die Wiederholung ${name.replaceAll('.', '
 const cases = [
     ['http://[::1', /^Die Wiederholung http:\/\/\[::1 ließ sich nicht laden \(keine gültige Adresse\)\.$/, false],
     ['redirect.replay', /^Die Wiederholung redirect\.replay ließ sich nicht laden\.$/, false],
+    ['gzip.replay', cannotLoad('gzip.replay'), false],
+    ['short.replay', cannotLoad('short.replay'), false],
 ];
 
 function noticeText(page) {

@@ -88,18 +88,21 @@
             window.bigdeal.ended = true;
             return;
         }
-        let response;
+        let response = null;
+        let bytes;
         try {
             // A redirect, which might lead to another site, is refused before it is followed.
             response = await fetch(url, {redirect: 'error'});
+            if (!response.ok) {
+                cannotLoad(address, ` (${response.status} ${response.statusText})`);
+                return;
+            }
+            bytes = new Uint8Array(await response.arrayBuffer());
         } catch (error) {
-            response = null;
-        }
-        if (!response || !response.ok) {
-            cannotLoad(address, response ? ` (${response.status} ${response.statusText})` : '');
+            // No answer, or a body that broke off or could not be decoded.
+            cannotLoad(address, response ? ' (die Übertragung brach ab)' : '');
             return;
         }
-        const bytes = new Uint8Array(await response.arrayBuffer());
         watch(bytes, address);
         if (!window.bigdeal.replay) {
             window.bigdeal.ended = true;
