@@ -9,7 +9,7 @@ import {describe, test} from 'node:test';
 import {setTimeout as delay} from 'node:timers/promises';
 import {gamesFolder} from './support/dumps.mjs';
 import {servedCopyOfPage} from './support/page_copy.mjs';
-import {browsers, openFirefoxPage, pageState} from './support/session.mjs';
+import {browsers, pageState} from './support/session.mjs';
 
 const replay = readFileSync(join(gamesFolder, 'recorded-in-a-window', 'replay'));
 /// How long the page waits for a replay to arrive whole, in ms.
@@ -59,17 +59,21 @@ function badAnswers(foreign, arrived) {
     };
 }
 
-const cannotLoad = (name) => new RegExp(`^Die Wiederholung ${name.replaceAll('.', '\\.')} ließ sich nicht laden` +
-                                        '( \\([^)]*\\))?\\.$');
-const tooSlow = (name) => new RegExp(`^Die Wiederholung ${name.replaceAll('.', '\\.')} ließ sich nicht laden ` +
-                                     '\\(sie kam nicht binnen 5 Sekunden an\\)\\.$');
+const literally = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+/// The sentence for a replay that could not be loaded, with `reason` (a pattern) in brackets.
+const notLoaded = (address, reason) => new RegExp(`^Die Wiederholung ${literally(address)} ließ sich nicht ` +
+                                                  `laden${reason}\\.$`);
+const brokeOff = '( \\(die Übertragung brach ab\\))?';
+const tooSlow = ' \\(sie kam nicht binnen 5 Sekunden an\\)';
 
 /// [address, the sentence, whether the server stalls]
 const cases = [
-    ['http://[::1', /^Die Wiederholung http:\/\/\[::1 ließ sich nicht laden \(keine gültige Adresse\)\.$/, false],
-    ['redirect.replay', /^Die Wiederholung redirect\.replay ließ sich nicht laden\.$/, false],
-    ['gzip.replay', cannotLoad('gzip.replay'), false],
-    ['short.replay', cannotLoad('short.replay'), false],
+    ['http://[::1', notLoaded('http://[::1', ' \\(keine gültige Adresse\\)'), false],
+    ['redirect.replay', notLoaded('redirect.replay', ''), false],
+    ['gzip.replay', notLoaded('gzip.replay', brokeOff), false],
+    ['short.replay', notLoaded('short.replay', brokeOff), false],
+    ['stalled.replay', notLoaded('stalled.replay', tooSlow), true],
+    ['silent.replay', notLoaded('silent.replay', tooSlow), true],
 ];
 
 function noticeText(page) {
@@ -92,21 +96,20 @@ for (const browser of browsers) {
     describe(browser.name, () => {
         const fixture = browser.fixture();
 
-        /// The page at `url`; in Chromium with the page's clock under the test's hand, so that
-        /// the time limit passes at once.
-        async function openAt(url) {
-            if (browser.kind === 'firefox') {
-                return openFirefoxPage(fixture.browser, url);
-            }
-            const page = await fixture.browser.context.newPage();
-            await page.clock.install();
+        /// The page at `url`, its requests' addresses noted in `requests`; in Chromium with the
+        /// page's clock under the test's hand, so that the time limit passes at once.
+        async function openAt(url, requests) {
+            const page = await (browser.kind === 'firefox' ? fixture.browser.browser
+                                                           : fixture.browser.context).newPage();
+            await page.clock?.install();
             const errors = [];
             page.on('pageerror', (error) => errors.push(error.message));
+            page.on('request', (request) => requests.push(request.url()));
             await page.goto(url, {waitUntil: 'domcontentloaded'});
-            return {page, errors, close: () => page.close()};
+            return {page, errors};
         }
 
-        test('a replay address that cannot be loaded whole, in time and from this site gets one sentence within seconds', async () => {
+        test('a replay address that cannot be loaded whole, in time and from this site gets one sentence', async () => {
             const foreign = await foreignSite();
             const arrived = [];
             const copy = await servedCopyOfPage({answers: badAnswers(foreign, arrived)});
@@ -115,10 +118,8 @@ for (const browser of browsers) {
             try {
                 for (const [address, sentence, stalls] of cases) {
                     const url = `${copy.url}?replay=${encodeURIComponent(address)}`;
-                    const session = await openAt(url);
-                    const {page} = session;
                     const requests = [];
-                    page.on('request', (request) => requests.push(request.url()));
+                    const {page, errors} = await openAt(url, requests);
                     try {
                         if (stalls) {
                             const path = `/${address}`;
@@ -132,12 +133,12 @@ for (const browser of browsers) {
                         const fault = [!sentence.test(text) && `said ${JSON.stringify(text)}`,
                                        !(state.ended && state.frames === 0) && 'a show started or waits',
                                        requests.some((asked) => !asked.startsWith(copy.url)) && `asked ${requests}`,
-                                       session.errors.length > 0 && `threw ${session.errors}`].filter(Boolean);
+                                       errors.length > 0 && `threw ${errors}`].filter(Boolean);
                         if (fault.length > 0) {
                             faults.push(`${address}: ${fault.join('; ')}`);
                         }
                     } finally {
-                        await session.close();
+                        await page.close();
                     }
                 }
                 assert.deepEqual(faults, []);

@@ -10,6 +10,9 @@
     const open = document.getElementById('open-replay');
     const picker = document.getElementById('replay-file');
     let saved = 0;
+    // How long a replay named in the address may take to arrive whole, in ms: a real one is a few
+    // kilobytes, and a server that stalls is not waited for beyond this.
+    const loadingLimit = 5000;
     const started = [];  // what waits for the show to have loaded
 
     function saveReplay() {
@@ -90,18 +93,23 @@
         }
         let response = null;
         let bytes;
+        const stop = new AbortController();
+        const timer = setTimeout(() => stop.abort(), loadingLimit);
         try {
             // A redirect, which might lead to another site, is refused before it is followed.
-            response = await fetch(url, {redirect: 'error'});
+            response = await fetch(url, {redirect: 'error', signal: stop.signal});
             if (!response.ok) {
                 cannotLoad(address, ` (${response.status} ${response.statusText})`);
                 return;
             }
             bytes = new Uint8Array(await response.arrayBuffer());
         } catch (error) {
-            // No answer, or a body that broke off or could not be decoded.
-            cannotLoad(address, response ? ' (die Übertragung brach ab)' : '');
+            // No answer in time, or none at all, or a body that broke off or could not be decoded.
+            const late = ` (sie kam nicht binnen ${loadingLimit / 1000} Sekunden an)`;
+            cannotLoad(address, stop.signal.aborted ? late : response ? ' (die Übertragung brach ab)' : '');
             return;
+        } finally {
+            clearTimeout(timer);
         }
         watch(bytes, address);
         if (!window.bigdeal.replay) {
