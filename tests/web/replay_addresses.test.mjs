@@ -56,6 +56,10 @@ function badAnswers(foreign, arrived) {
             response.write(replay.subarray(0, 40));
         }),
         '/silent.replay': noted(() => {}),
+        // A header, then more than any game takes.
+        '/large.replay': noted((request, response) => {
+            response.writeHead(200).end(Buffer.concat([replay, Buffer.alloc(16 << 20, 'x')]));
+        }),
     };
 }
 
@@ -74,6 +78,7 @@ const cases = [
     ['short.replay', notLoaded('short.replay', brokeOff), false],
     ['stalled.replay', notLoaded('stalled.replay', tooSlow), true],
     ['silent.replay', notLoaded('silent.replay', tooSlow), true],
+    ['large.replay', /^large\.replay lässt sich nicht abspielen: sie ist größer als jede Wiederholung einer Show \(über 4 MB\)\.$/, false],
 ];
 
 function noticeText(page) {

@@ -31,16 +31,26 @@
         document.getElementById('keys').focus();
     }
 
-    /// Why these bytes are no replay, or '' when they are one: the program's reasons (the
-    /// numbers of its header readings), in the page's words.
-    function refusal(bytes) {
-        const memory = _malloc(Math.max(bytes.length, 1));
+    /// The most bytes that the page takes for a replay: a show played by hand gives some
+    /// thousands of keys, a few kilobytes, and this holds two million.
+    const largestReplay = 4 * 1024 * 1024;
+    /// More bytes than a replay's header takes: what is read of a file to check it.
+    const headBytes = 4096;
+
+    /// Why a replay of `size` bytes that begins with `head` (its first headBytes, or all of it)
+    /// cannot be watched, or '' when it can: the program's reasons (the numbers of its header
+    /// readings), in the page's words.
+    function refusal(head, size) {
+        const memory = _malloc(Math.max(head.length, 1));
         let status;
         try {
-            HEAPU8.set(bytes, memory);
-            status = _bigdeal_check_replay(memory, bytes.length);
+            HEAPU8.set(head, memory);
+            status = _bigdeal_check_replay(memory, head.length);
         } finally {
             _free(memory);
+        }
+        if (status === 0 && size > largestReplay) {
+            return 'sie ist größer als jede Wiederholung einer Show (über 4 MB)';
         }
         const version = () => UTF8ToString(_bigdeal_refusal_detail());
         return ['', 'sie ist keine Wiederholung von Big Deal',
@@ -48,25 +58,59 @@
                 'ihr Kopf bricht vorzeitig ab', 'ihr Kopf ist fehlerhaft'][status];
     }
 
-    /// Watches the replay `bytes`, named `name`, in place of the show that plays; or says in one
-    /// sentence why it cannot, and leaves the show as it is.
-    function watch(bytes, name) {
-        const reason = refusal(bytes);
+    /// Whether the replay named `name`, `size` bytes that begin with `head`, can be watched; when
+    /// it cannot, says why in one sentence and leaves the show that plays as it is.
+    function watchable(name, head, size) {
+        const reason = refusal(head, size);
         if (reason) {
             bigdealPage.tell(`${name} lässt sich nicht abspielen: ${reason}.`, false);
-            return;
         }
+        return !reason;
+    }
+
+    /// Watches the replay `bytes` in place of the show that plays.
+    function watch(bytes) {
         bigdealPage.stopThen(() => bigdealPage.play(bytes));
     }
 
     async function openFile(file) {
+        if (!file) {
+            return;
+        }
         // A file given before the show has loaded waits until it has.
-        if (file && !runtimeInitialized) {
+        if (!runtimeInitialized) {
             await new Promise((resolve) => started.push(resolve));
         }
-        if (file) {
-            watch(new Uint8Array(await file.arrayBuffer()), file.name);
+        // The header from the first bytes: a file that is refused is never read whole.
+        const head = new Uint8Array(await file.slice(0, headBytes).arrayBuffer());
+        if (watchable(file.name, head, file.size)) {
+            watch(new Uint8Array(await file.arrayBuffer()));
         }
+    }
+
+    /// The body of `response`, but read no further than a byte beyond `limit`.
+    async function readUpTo(response, limit) {
+        const parts = [];
+        let length = 0;
+        const reader = response.body ? response.body.getReader() : null;
+        while (reader && length <= limit) {
+            const {done, value} = await reader.read();
+            if (done) {
+                break;
+            }
+            parts.push(value);
+            length += value.length;
+        }
+        if (length > limit) {
+            reader.cancel().catch(() => {});
+        }
+        const bytes = new Uint8Array(length);
+        let at = 0;
+        for (const part of parts) {
+            bytes.set(part, at);
+            at += part.length;
+        }
+        return bytes;
     }
 
     /// Says that the replay at `address` could not be had, and why (`reason`, in brackets, or
@@ -102,7 +146,7 @@
                 cannotLoad(address, ` (${response.status} ${response.statusText})`);
                 return;
             }
-            bytes = new Uint8Array(await response.arrayBuffer());
+            bytes = await readUpTo(response, largestReplay);
         } catch (error) {
             // No answer in time, or none at all, or a body that broke off or could not be decoded.
             const late = ` (sie kam nicht binnen ${loadingLimit / 1000} Sekunden an)`;
@@ -111,8 +155,9 @@
         } finally {
             clearTimeout(timer);
         }
-        watch(bytes, address);
-        if (!window.bigdeal.replay) {
+        if (watchable(address, bytes.subarray(0, headBytes), bytes.length)) {
+            watch(bytes);
+        } else {
             window.bigdeal.ended = true;
         }
     }
