@@ -195,6 +195,30 @@ for (const browser of browsers) {
             }
         });
 
+        test('Tab and Shift+Tab go round the buttons and never reach the show', async () => {
+            const session = await openAt();
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await session.press(characterStroke('a'));
+                const atTheName = await untilReady(page);
+                await session.press(f10);
+                const buttons = ['fullscreen', 'screenshot', 'save-replay', 'open-replay'];
+                for (const expected of [...buttons.slice(1), ...buttons]) {
+                    await session.press(tab);
+                    assert.equal(await activeId(page), expected, 'Tab');
+                }
+                for (const expected of [...buttons.slice(0, -1).reverse(), ...[...buttons].reverse()]) {
+                    await session.press({...tab, modifiers: 8});
+                    assert.equal(await activeId(page), expected, 'Shift+Tab');
+                }
+                assert.equal((await pageState(page)).frames, atTheName.frames, 'the show got no Tab');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+
         for (const held of ['bigdeal.js', 'bigdeal.wasm']) {
             test(`keys typed while ${held} loads are given to the show in order`, async () => {
                 const keys = Buffer.from('aHans\r');
@@ -236,7 +260,7 @@ for (const browser of browsers) {
                     assert.ok(state.ended, query);
                     assert.equal(state.waits, 0, `${query}: no show was played`);
                     const text = await page.evaluate(() => document.getElementById('notice-text').textContent);
-                    assert.ok(text.includes(shown) && text.includes('HH:MM:SS.cc'), `${query}: ${text}`);
+                    assert.ok(text.includes(shown) && text.includes('HH:MM:SS.cc'), `${query.slice(0, 50)}: ${text.slice(0, 200)}`);
                     assert.equal(await page.evaluate(() => document.getElementById('again').hidden), true);
                 } finally {
                     await session.close();

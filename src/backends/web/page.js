@@ -361,12 +361,26 @@ var bigdealPage = (function () {
 
     /// Tab is one of the show's keys, so the buttons have a key of their own, F10 as a menu
     /// bar has; there Tab, Enter and Space work as on any page, and Esc gives the show its
-    /// keys back.
+    /// keys back. Tab and Shift+Tab go round the buttons: past the last, the browser would
+    /// give the focus to the show's text input, and the Tabs after that to the show.
     function onButtonKey(event) {
         if (event.key === 'Escape') {
             event.preventDefault();
             input.focus();
+        } else if (event.key === 'Tab') {
+            const buttons = shownButtons();
+            const [edge, across] = event.shiftKey ? [buttons[0], buttons.at(-1)] : [buttons.at(-1), buttons[0]];
+            if (event.target === edge) {
+                event.preventDefault();
+                across.focus();
+            }
         }
+    }
+
+    /// The buttons that can be seen now, in their order on the page.
+    function shownButtons() {
+        return [...document.querySelectorAll('#bar button')].filter((button) =>
+            button.getClientRects().length > 0 && getComputedStyle(button).visibility !== 'hidden');
     }
 
     /// The first button there is: the one for another show once a show has ended.
