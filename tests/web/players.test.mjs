@@ -13,6 +13,7 @@ import {assertPictureShows, browsers, canvasPicture, pageState, screenBox, scree
 
 const time = '20:15:00.00';
 const f10 = {key: 'F10', code: 'F10', keyCode: 121, modifiers: 0};
+const f11 = {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0};
 const tab = {key: 'Tab', code: 'Tab', keyCode: 9, modifiers: 0};
 const escape = {key: 'Escape', code: 'Escape', keyCode: 27, modifiers: 0};
 const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
@@ -213,6 +214,29 @@ for (const browser of browsers) {
                     assert.equal(await activeId(page), expected, 'Shift+Tab');
                 }
                 assert.equal((await pageState(page)).frames, atTheName.frames, 'the show got no Tab');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+
+        test('F10 right after leaving full screen keeps the buttons', async () => {
+            const session = await openAt();
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await session.press(characterStroke('a'));
+                const atTheName = await untilReady(page);
+                await session.press(f11);
+                await page.waitForFunction(() => document.fullscreenElement !== null);
+                await session.press(f11);
+                await session.press(f10);
+                await page.waitForFunction(() => document.fullscreenElement === null);
+                // The browser tells of the change after the frame that shows it.
+                await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+                assert.equal(await activeId(page), 'fullscreen');
+                await session.press(escape);
+                assert.equal((await pageState(page)).frames, atTheName.frames, 'the show got no key');
                 assert.deepEqual(session.errors, []);
             } finally {
                 await session.close();

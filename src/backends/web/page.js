@@ -514,6 +514,14 @@ var bigdealPage = (function () {
         input.focus();
     }
 
+    /// Full screen came or went, which may take the focus from the text input: the show gets
+    /// it back, unless F10 gave it to the buttons meanwhile.
+    function onFullscreenChange() {
+        if (!(document.activeElement instanceof HTMLButtonElement)) {
+            input.focus();
+        }
+    }
+
     /// The picture as the page shows it, but never smaller than 640 × 480.
     function saveScreenshot() {
         const shot = document.createElement('canvas');
@@ -662,7 +670,7 @@ var bigdealPage = (function () {
 
     function listen() {
         window.addEventListener('keydown', onKeyDown);
-        document.addEventListener('fullscreenchange', () => input.focus());
+        document.addEventListener('fullscreenchange', onFullscreenChange);
         input.addEventListener('input', onInput);
         input.addEventListener('compositionstart', onCompositionStart);
         input.addEventListener('compositionend', onCompositionEnd);
