@@ -275,7 +275,9 @@ for (const browser of browsers) {
         test('a time in the address that cannot be read is refused with a message', async () => {
             const refused = [['25:61', '"25:61"'], ['12:00:00.00%00x', '"12:00:00.00\\u0000x"'],
                              ['%00', '"\\u0000"'], ['12:00:00.00%0A', '"12:00:00.00\\n"'],
-                             ['12:00:00.00%7F', '"12:00:00.00\u007f"']];
+                             ['12:00:00.00%7F', '"12:00:00.00\u007f"'],
+                             // A long one is quoted shortened, so that the sentence stays a line.
+                             ['9'.repeat(5000), `"${'9'.repeat(40)}…"`]];
             for (const [query, shown] of refused) {
                 const session = await openAt(undefined, `?time=${query}`);
                 const {page} = session;

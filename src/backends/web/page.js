@@ -602,6 +602,14 @@ var bigdealPage = (function () {
         return new URLSearchParams(location.search).get('time') || '';
     }
 
+    /// `text` in quotes, each character that cannot be seen written out; a long one shortened,
+    /// so that the sentence that quotes it stays short.
+    function quoted(text) {
+        const longest = 40;
+        const characters = [...text];
+        return JSON.stringify(characters.length > longest ? `${characters.slice(0, longest).join('')}…` : text);
+    }
+
     function finished(outcome) {
         host = 0;
         wake = null;
@@ -617,7 +625,7 @@ var bigdealPage = (function () {
         } else if (outcome === 3) {
             tell('Die Wiederholung lässt sich nicht abspielen.', false);
         } else if (outcome === 2) {
-            tell(`Die Adresse verlangt die Uhrzeit ${JSON.stringify(timeAsked())}, die keine ` +
+            tell(`Die Adresse verlangt die Uhrzeit ${quoted(timeAsked())}, die keine ` +
                  'Tageszeit der Form HH:MM:SS.cc ist (zum Beispiel ?time=20:15:00.00).', false);
         } else if (outcome === 1) {
             tell('Die Show brach mit einem Fehler ab (Einzelheiten in der Konsole des Browsers).',
