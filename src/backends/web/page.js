@@ -443,9 +443,10 @@ var bigdealPage = (function () {
     /// Whatever the kind of change (typed, composed, a suggestion taken, a word or a line
     /// deleted, a deletion forwards), the input now holds a new text: the show's line is made
     /// the same by deleting, with Backspace, what follows the part that stayed, and typing
-    /// what now follows it.
+    /// what now follows it. A letter and the combining marks after it are the one letter that
+    /// the input shows ("a" and a diaeresis type "ä").
     function followInput() {
-        const now = [...input.value];
+        const now = [...input.value.normalize('NFC')];
         let kept = 0;
         while (kept < typed.length && kept < now.length && typed[kept].character === now[kept]) {
             ++kept;
