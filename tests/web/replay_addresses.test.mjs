@@ -72,6 +72,7 @@ const tooSlow = ' \\(sie kam nicht binnen 5 Sekunden an\\)';
 
 /// [address, the sentence, whether the server stalls]
 const cases = [
+    ['', /^Die Adresse nennt nach \?replay= keine Wiederholung \(zum Beispiel \?replay=show\.replay\)\.$/, false],
     ['http://[::1', notLoaded('http://[::1', ' \\(keine gültige Adresse\\)'), false],
     ['redirect.replay', notLoaded('redirect.replay', ''), false],
     ['gzip.replay', notLoaded('gzip.replay', brokeOff), false],

@@ -122,6 +122,12 @@
 
     /// The replay at the address in ?replay=, which must lie on this page's own site.
     async function openAddress(address) {
+        if (address === '') {
+            bigdealPage.tell('Die Adresse nennt nach ?replay= keine Wiederholung (zum Beispiel ' +
+                             '?replay=show.replay).', false);
+            window.bigdeal.ended = true;
+            return;
+        }
         let url;
         try {
             url = new URL(address, location.href);
