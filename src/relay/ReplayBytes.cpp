@@ -13,13 +13,20 @@ std::optional<ReplayBytes> ReplayBytes::read(std::string_view bytes, std::string
         reason = refusalReason(reading);
         return std::nullopt;
     }
-    ReplayBytes replay(reading.header);
-    replay.decoder_.feed(bytes.substr(reading.length));
-    replay.decoder_.finish();
-    return replay;
+    return ReplayBytes(reading.header, bytes.substr(reading.length));
 }
 
 ReplayEntry ReplayBytes::next() {
+    // As many bytes at a time as a file's replay reads.
+    constexpr std::size_t kPortion = 4096;
+    while (!decoder_.hasEntry() && !unread_.empty()) {
+        const std::string_view portion = unread_.substr(0, kPortion);
+        unread_.remove_prefix(portion.size());
+        decoder_.feed(portion);
+        if (unread_.empty()) {
+            decoder_.finish();
+        }
+    }
     return decoder_.hasEntry() ? decoder_.takeEntry() : ReplayEntry{};
 }
 

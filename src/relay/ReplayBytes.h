@@ -12,6 +12,8 @@ namespace bigdeal {
 /// The header of a whole file in memory, read as the program reads a file's.
 HeaderReading readHeaderOf(std::string_view bytes);
 
+/// The keys are decoded a few at a time as the game takes them, as from a file, so that a long
+/// replay takes no more memory than its bytes: these must stay where they are while it plays.
 class ReplayBytes : public ReplaySource {
   public:
     /// The replay in these bytes; nullopt and why it is refused (as `refusalReason` says it)
@@ -22,9 +24,11 @@ class ReplayBytes : public ReplaySource {
     ReplayEntry next() override;
 
   private:
-    explicit ReplayBytes(const ReplayHeader& header) : header_(header) {}
+    ReplayBytes(const ReplayHeader& header, std::string_view keys)
+        : header_(header), unread_(keys) {}
 
     ReplayHeader header_;
+    std::string_view unread_;  ///< the key bytes not yet given to the decoder
     ReplayKeyDecoder decoder_;
 };
 

@@ -13,7 +13,8 @@ const std::string kHeader = "bigdeal replay 1\ntime 20:15:00.00\ninteractive yes
 
 TEST(ReplayBytes, GivesTheKeysAndMarksBehindTheHeaderThenTheEnd) {
     std::string reason;
-    auto replay = ReplayBytes::read(kHeader + "aHa" + std::string("\0\xff", 2) + "\n", reason);
+    const std::string bytes = kHeader + "aHa" + std::string("\0\xff", 2) + "\n";
+    auto replay = ReplayBytes::read(bytes, reason);
     ASSERT_TRUE(replay) << reason;
     EXPECT_TRUE(replay->header().interactive);
     EXPECT_EQ(formatTimeOfDay(replay->header().time), "20:15:00.00");
@@ -24,6 +25,28 @@ TEST(ReplayBytes, GivesTheKeysAndMarksBehindTheHeaderThenTheEnd) {
     }
     EXPECT_EQ(read, "aHa<empty>\r");
     EXPECT_EQ(replay->next().kind, ReplayEntry::Kind::End);
+}
+
+TEST(ReplayBytes, GivesEveryKeyOfALongReplayWhereverItsBytesAreSplit) {
+    // Two-byte keys and Enter as 13 10 across every place where the bytes might be taken apart.
+    std::string keys;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        keys += i % 3 == 0 ? std::string("\0;", 2) : i % 3 == 1 ? std::string("\r\n") : "x";
+        expected += i % 3 == 0 ? std::string("\0;", 2) : i % 3 == 1 ? std::string("\r") : "x";
+    }
+    keys += std::string("\0", 1);
+    expected += std::string("\0", 1);
+    const std::string bytes = kHeader + keys;
+    std::string reason;
+    auto replay = ReplayBytes::read(bytes, reason);
+    ASSERT_TRUE(replay) << reason;
+    std::string read;
+    for (ReplayEntry entry = replay->next(); entry.kind != ReplayEntry::Kind::End;
+         entry = replay->next()) {
+        read += entry.keyText;
+    }
+    EXPECT_EQ(read, expected);
 }
 
 TEST(ReplayBytes, RefusesWhatIsNoReplayWithTheReasonAFileGets) {

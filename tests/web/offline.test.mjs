@@ -26,6 +26,9 @@ test('the manifest names the page and its icons, which are the window\'s icon', 
         const address = await page.locator('link[rel=manifest]').getAttribute('href');
         const manifest = await (await page.request.get(new URL(address, fixture.server.url).href)).json();
         assert.equal(manifest.name, 'Big Deal');
+        // The page is German, and so is what an installed page is described by.
+        assert.equal(manifest.lang, 'de');
+        assert.match(manifest.description, /^Die .*Spielshow/);
         assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
         assert.equal(manifest.background_color, '#000000');
         assert.equal(manifest.theme_color, '#000000');

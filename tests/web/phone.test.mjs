@@ -81,6 +81,9 @@ const edits = [
     // (formatting, a history step with nothing to undo) and are ignored.
     ['formatBold is ignored', 'Hans', {inputType: 'formatBold', from: 5, to: 5}, 'Hans'],
     ['historyUndo with nothing to undo is ignored', 'Hans', {inputType: 'historyUndo', from: 5, to: 5}, 'Hans'],
+    // A keyboard that types the diaeresis as a combining mark after the letter.
+    ['insertText of a combining mark joins it to the letter before', 'Ha',
+     {inputType: 'insertText', data: '\u0308', from: 3, to: 3, text: '\u0308'}, 'Hä'],
 ];
 
 test('every edit of an on-screen keyboard gives the show\'s line the text input\'s text', async () => {
@@ -102,7 +105,8 @@ test('every edit of an on-screen keyboard gives the show\'s line the text input\
             // Typing goes on from there, where the keyboard left the text input's caret.
             await cdp.send('Input.insertText', {text: 'x'});
             await untilReady(page);
-            const value = await page.evaluate(() => document.getElementById('keys').value);
+            // The line as the show reads it: a letter and its combining mark are one letter.
+            const value = await page.evaluate(() => document.getElementById('keys').value.normalize('NFC'));
             assert.equal(value.replace('x', ''), ` ${line}`, `${name}: the text input holds the line`);
             await assertNameShows(page, value.slice(1), `${name}, then x`);
         }

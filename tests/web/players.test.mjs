@@ -13,6 +13,7 @@ import {assertPictureShows, browsers, canvasPicture, pageState, screenBox, scree
 
 const time = '20:15:00.00';
 const f10 = {key: 'F10', code: 'F10', keyCode: 121, modifiers: 0};
+const f11 = {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0};
 const tab = {key: 'Tab', code: 'Tab', keyCode: 9, modifiers: 0};
 const escape = {key: 'Escape', code: 'Escape', keyCode: 27, modifiers: 0};
 const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
@@ -195,6 +196,53 @@ for (const browser of browsers) {
             }
         });
 
+        test('Tab and Shift+Tab go round the buttons and never reach the show', async () => {
+            const session = await openAt();
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await session.press(characterStroke('a'));
+                const atTheName = await untilReady(page);
+                await session.press(f10);
+                const buttons = ['fullscreen', 'screenshot', 'save-replay', 'open-replay'];
+                for (const expected of [...buttons.slice(1), ...buttons]) {
+                    await session.press(tab);
+                    assert.equal(await activeId(page), expected, 'Tab');
+                }
+                for (const expected of [...buttons.slice(0, -1).reverse(), ...[...buttons].reverse()]) {
+                    await session.press({...tab, modifiers: 8});
+                    assert.equal(await activeId(page), expected, 'Shift+Tab');
+                }
+                assert.equal((await pageState(page)).frames, atTheName.frames, 'the show got no Tab');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+
+        test('F10 right after leaving full screen keeps the buttons', async () => {
+            const session = await openAt();
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await session.press(characterStroke('a'));
+                const atTheName = await untilReady(page);
+                await session.press(f11);
+                await page.waitForFunction(() => document.fullscreenElement !== null);
+                await session.press(f11);
+                await session.press(f10);
+                await page.waitForFunction(() => document.fullscreenElement === null);
+                // The browser tells of the change after the frame that shows it.
+                await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+                assert.equal(await activeId(page), 'fullscreen');
+                await session.press(escape);
+                assert.equal((await pageState(page)).frames, atTheName.frames, 'the show got no key');
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await session.close();
+            }
+        });
+
         for (const held of ['bigdeal.js', 'bigdeal.wasm']) {
             test(`keys typed while ${held} loads are given to the show in order`, async () => {
                 const keys = Buffer.from('aHans\r');
@@ -227,7 +275,9 @@ for (const browser of browsers) {
         test('a time in the address that cannot be read is refused with a message', async () => {
             const refused = [['25:61', '"25:61"'], ['12:00:00.00%00x', '"12:00:00.00\\u0000x"'],
                              ['%00', '"\\u0000"'], ['12:00:00.00%0A', '"12:00:00.00\\n"'],
-                             ['12:00:00.00%7F', '"12:00:00.00\u007f"']];
+                             ['12:00:00.00%7F', '"12:00:00.00\u007f"'],
+                             // A long one is quoted shortened, so that the sentence stays a line.
+                             ['9'.repeat(5000), `"${'9'.repeat(40)}…"`]];
             for (const [query, shown] of refused) {
                 const session = await openAt(undefined, `?time=${query}`);
                 const {page} = session;
@@ -236,7 +286,7 @@ for (const browser of browsers) {
                     assert.ok(state.ended, query);
                     assert.equal(state.waits, 0, `${query}: no show was played`);
                     const text = await page.evaluate(() => document.getElementById('notice-text').textContent);
-                    assert.ok(text.includes(shown) && text.includes('HH:MM:SS.cc'), `${query}: ${text}`);
+                    assert.ok(text.includes(shown) && text.includes('HH:MM:SS.cc'), `${query.slice(0, 50)}: ${text.slice(0, 200)}`);
                     assert.equal(await page.evaluate(() => document.getElementById('again').hidden), true);
                 } finally {
                     await session.close();

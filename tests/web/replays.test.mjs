@@ -2,7 +2,7 @@
 // last screen, a game played in the page saved and played by the native program, files that
 // are no replays, and replays opened from the file picker and dropped onto the picture.
 import assert from 'node:assert/strict';
-import {copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
@@ -162,5 +162,83 @@ test('a replay from the file picker takes the place of the show; a dropped file 
         assert.deepEqual(session.errors, []);
     } finally {
         await page.close();
+    }
+});
+
+const header = 'bigdeal replay 1\ntime 20:15:00.00\ninteractive yes\nkeys\n';
+/// The most bytes that the page takes for a replay.
+const largestReplay = 4 * 1024 * 1024;
+
+/// Drops the file that the test's own file input holds onto the picture, as a desktop hands a
+/// file from the disk over.
+async function dropFile(page, path) {
+    await page.evaluate(() => {
+        const input = document.createElement('input');
+        input.type = 'file';
+        input.id = 'dragged';
+        input.hidden = true;
+        document.body.append(input);
+    });
+    await page.locator('#dragged').setInputFiles(path);
+    await page.evaluate(() => {
+        const dropped = new DataTransfer();
+        dropped.items.add(document.getElementById('dragged').files[0]);
+        document.getElementById('dragged').remove();
+        document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, bubbles: true}));
+    });
+}
+
+test('a file larger than any replay, picked or dropped during a show, is refused unread and the show plays on', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'bigdeal-large-'));
+    const large = join(folder, 'large.replay');
+    // A gigabyte that takes no room on the disk, behind a replay's header.
+    writeFileSync(large, header);
+    truncateSync(large, 1 << 30);
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=20:15:00.00`);
+    const {page, cdp} = session;
+    const notice = () => page.locator('#notice-text').textContent();
+    try {
+        const atStart = await untilReady(page);
+        for (const give of [(path) => page.locator('#replay-file').setInputFiles(path),
+                            (path) => dropFile(page, path)]) {
+            await page.evaluate(() => {
+                document.getElementById('notice-text').textContent = '';
+            });
+            await give(large);
+            await page.waitForFunction(() => document.getElementById('notice-text').textContent !== '');
+            assert.equal(await notice(), 'large.replay lässt sich nicht abspielen: sie ist größer als jede ' +
+                         'Wiederholung einer Show (über 4 MB).');
+        }
+        await press(cdp, characterStroke('a'));
+        const state = await untilReady(page);
+        assert.ok(!state.replay && !state.ended && state.waits === atStart.waits + 1, 'the show took the key');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+        rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('the largest replay that the page takes plays', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'bigdeal-largest-'));
+    const largest = join(folder, 'largest.replay');
+    // The name typed and deleted again, one key for every two bytes.
+    const keys = Buffer.alloc(largestReplay - header.length - 1, 'x\b');
+    writeFileSync(largest, Buffer.concat([Buffer.from(header), Buffer.from('a'), keys]));
+    const session = await openWithClock(fixture.server.url);
+    const {page} = session;
+    try {
+        await untilReady(page);
+        await page.locator('#replay-file').setInputFiles(largest);
+        await page.waitForFunction(() => window.bigdeal.replay && window.bigdeal.frames > 0);
+        const shown = (await pageState(page)).frames;
+        await page.clock.runFor(2000);
+        const state = await pageState(page);
+        assert.ok(state.replay && !state.ended && state.frames > shown, 'the replay plays on');
+        assert.equal(await page.locator('#notice-text').textContent(), '');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+        rmSync(folder, {recursive: true, force: true});
     }
 });

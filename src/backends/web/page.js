@@ -361,12 +361,26 @@ var bigdealPage = (function () {
 
     /// Tab is one of the show's keys, so the buttons have a key of their own, F10 as a menu
     /// bar has; there Tab, Enter and Space work as on any page, and Esc gives the show its
-    /// keys back.
+    /// keys back. Tab and Shift+Tab go round the buttons: past the last, the browser would
+    /// give the focus to the show's text input, and the Tabs after that to the show.
     function onButtonKey(event) {
         if (event.key === 'Escape') {
             event.preventDefault();
             input.focus();
+        } else if (event.key === 'Tab') {
+            const buttons = shownButtons();
+            const [edge, across] = event.shiftKey ? [buttons[0], buttons.at(-1)] : [buttons.at(-1), buttons[0]];
+            if (event.target === edge) {
+                event.preventDefault();
+                across.focus();
+            }
         }
+    }
+
+    /// The buttons that can be seen now, in their order on the page.
+    function shownButtons() {
+        return [...document.querySelectorAll('#bar button')].filter((button) =>
+            button.getClientRects().length > 0 && getComputedStyle(button).visibility !== 'hidden');
     }
 
     /// The first button there is: the one for another show once a show has ended.
@@ -429,9 +443,10 @@ var bigdealPage = (function () {
     /// Whatever the kind of change (typed, composed, a suggestion taken, a word or a line
     /// deleted, a deletion forwards), the input now holds a new text: the show's line is made
     /// the same by deleting, with Backspace, what follows the part that stayed, and typing
-    /// what now follows it.
+    /// what now follows it. A letter and the combining marks after it are the one letter that
+    /// the input shows ("a" and a diaeresis type "ä").
     function followInput() {
-        const now = [...input.value];
+        const now = [...input.value.normalize('NFC')];
         let kept = 0;
         while (kept < typed.length && kept < now.length && typed[kept].character === now[kept]) {
             ++kept;
@@ -498,6 +513,14 @@ var bigdealPage = (function () {
             stage.requestFullscreen().catch(() => {});
         }
         input.focus();
+    }
+
+    /// Full screen came or went, which may take the focus from the text input: the show gets
+    /// it back, unless F10 gave it to the buttons meanwhile.
+    function onFullscreenChange() {
+        if (!(document.activeElement instanceof HTMLButtonElement)) {
+            input.focus();
+        }
     }
 
     /// The picture as the page shows it, but never smaller than 640 × 480.
@@ -580,6 +603,14 @@ var bigdealPage = (function () {
         return new URLSearchParams(location.search).get('time') || '';
     }
 
+    /// `text` in quotes, each character that cannot be seen written out; a long one shortened,
+    /// so that the sentence that quotes it stays short.
+    function quoted(text) {
+        const longest = 40;
+        const characters = [...text];
+        return JSON.stringify(characters.length > longest ? `${characters.slice(0, longest).join('')}…` : text);
+    }
+
     function finished(outcome) {
         host = 0;
         wake = null;
@@ -595,7 +626,7 @@ var bigdealPage = (function () {
         } else if (outcome === 3) {
             tell('Die Wiederholung lässt sich nicht abspielen.', false);
         } else if (outcome === 2) {
-            tell(`Die Adresse verlangt die Uhrzeit ${JSON.stringify(timeAsked())}, die keine ` +
+            tell(`Die Adresse verlangt die Uhrzeit ${quoted(timeAsked())}, die keine ` +
                  'Tageszeit der Form HH:MM:SS.cc ist (zum Beispiel ?time=20:15:00.00).', false);
         } else if (outcome === 1) {
             tell('Die Show brach mit einem Fehler ab (Einzelheiten in der Konsole des Browsers).',
@@ -648,7 +679,7 @@ var bigdealPage = (function () {
 
     function listen() {
         window.addEventListener('keydown', onKeyDown);
-        document.addEventListener('fullscreenchange', () => input.focus());
+        document.addEventListener('fullscreenchange', onFullscreenChange);
         input.addEventListener('input', onInput);
         input.addEventListener('compositionstart', onCompositionStart);
         input.addEventListener('compositionend', onCompositionEnd);

@@ -6,11 +6,12 @@ import {join} from 'node:path';
 import {pageFolder} from './fixture.mjs';
 import {serveFolder} from './server.mjs';
 
-/// Resolves to {folder, url, close}; `close` stops the server and removes the folder.
-export async function servedCopyOfPage() {
+/// Resolves to {folder, url, close}; `close` stops the server and removes the folder. `options`
+/// are the server's (serveFolder).
+export async function servedCopyOfPage(options) {
     const folder = mkdtempSync(join(tmpdir(), 'bigdeal-page-'));
     cpSync(pageFolder, folder, {recursive: true});
-    const server = await serveFolder(folder);
+    const server = await serveFolder(folder, options);
     return {
         folder,
         url: server.url,

@@ -14,12 +14,17 @@ const types = {
 
 /// Serves `folder`; resolves to {url, served, close, hold(name)}: `served` lists each file sent
 /// whole as {path, bytes}; `hold('bigdeal.wasm')` keeps the answers for that file back until the
-/// function it returns is called, as a slow network would.
-export async function serveFolder(folder) {
+/// function it returns is called, as a slow network would. `answers` maps paths to functions
+/// (request, response) that answer them in place of the folder, as a misbehaving server would.
+export async function serveFolder(folder, {answers = {}} = {}) {
     const served = [];
     const held = new Map();
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        if (answers[path]) {
+            answers[path](request, response);
+            return;
+        }
         const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
         if (!file.startsWith(folder + sep)) {
             response.writeHead(403).end();
