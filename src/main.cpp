@@ -20,9 +20,12 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "files/QuotedText.h"
+#include "relay/ContinuingHost.h"
 #include "relay/FixedClockHost.h"
 #include "relay/RecordFile.h"
+#include "relay/RecordToContinue.h"
 #include "relay/RecordingHost.h"
+#include "relay/ReplayBytes.h"
 #include "relay/ReplayFile.h"
 #include "relay/ReplayHost.h"
 #include "show/Show.h"
@@ -33,7 +36,7 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE]\n"
+    "               [--record FILE | --replay FILE | --continue FILE]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -42,6 +45,9 @@ constexpr const char* kUsage =
     "  --record FILE write the game into FILE as it goes, to be replayed\n"
     "  --replay FILE play the game recorded in FILE again: at full speed with --headless,\n"
     "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
+    "  --continue FILE\n"
+    "                go on with the show recorded in FILE: its keys are played at once up to\n"
+    "                where it was left, then the game goes on and is recorded on into FILE\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -56,6 +62,7 @@ struct Options {
     std::optional<std::string> dumpFolder;
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
+    std::optional<std::string> continueFile;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -115,6 +122,8 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.recordFile = std::string(value());
         } else if (argument == "--replay") {
             options.replayFile = std::string(value());
+        } else if (argument == "--continue") {
+            options.continueFile = std::string(value());
         } else {
             usageError("unknown option " + startInQuotes(argument));
         }
@@ -122,11 +131,16 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
     }
-    if (options.recordFile && options.replayFile) {
-        usageError("choose only one of --record and --replay");
+    if ((options.recordFile ? 1 : 0) + (options.replayFile ? 1 : 0) +
+            (options.continueFile ? 1 : 0) >
+        1) {
+        usageError("choose only one of --record, --replay and --continue");
     }
     if (options.replayFile && options.time) {
         usageError("--replay plays at the time of day it was recorded at, without --time");
+    }
+    if (options.continueFile && options.time) {
+        usageError("--continue plays at the time of day it was recorded at, without --time");
     }
     return options;
 }
@@ -209,26 +223,68 @@ std::unique_ptr<Host> openHost(const Options& options) {
                 "; --headless plays from standard input");
 }
 
-/// The replay to play, read and checked, and the record checked for being writable, before
-/// anything is shown; exit 2 when either is unusable.
-std::optional<ReplayFile> openReplayFiles(const Options& options) {
-    std::string error;
+/// The files of the game, read and checked before anything is shown.
+struct GameFiles {
     std::optional<ReplayFile> replay;
+    /// The record to continue, up to its last whole key.
+    std::optional<std::string> continued;
+};
+
+/// The replay to play or the record to continue, read and checked, and the record checked for
+/// being writable, before anything is shown; exit 2 when one is unusable.
+GameFiles openGameFiles(const Options& options) {
+    std::string error;
+    GameFiles files;
     if (options.replayFile) {
-        replay = ReplayFile::open(*options.replayFile, error);
-        if (!replay) {
+        files.replay = ReplayFile::open(*options.replayFile, error);
+        if (!files.replay) {
             fail(2, error);
         }
     }
-    if (options.recordFile && !RecordFile::check(*options.recordFile, error)) {
+    if (options.continueFile) {
+        files.continued = readRecordToContinue(*options.continueFile, error);
+        if (!files.continued) {
+            fail(2, error);
+        }
+    }
+    const std::optional<std::string>& record =
+        options.continueFile ? options.continueFile : options.recordFile;
+    if (record && !RecordFile::check(*record, error)) {
         fail(2, error);
     }
-    return replay;
+    return files;
+}
+
+/// The record at `path` begun with `firstBytes`, or the program ends with exit status 2 and the
+/// host restored.
+std::unique_ptr<RecordFile> createRecord(Host& host, const std::string& path,
+                                         std::string_view firstBytes) {
+    std::string error;
+    std::optional<RecordFile> file = RecordFile::create(path, firstBytes, error);
+    if (!file) {
+        host.restore();
+        fail(2, error);
+    }
+    return std::make_unique<RecordFile>(std::move(*file));
+}
+
+/// The show of the record continued on `host`: its keys first, then `host`'s, recorded behind
+/// them into a new file at the record's name, which a run killed meanwhile leaves whole.
+std::unique_ptr<Host> continueShow(std::unique_ptr<Host> host, const std::string& path,
+                                   const std::string& continued) {
+    std::string reason;
+    std::optional<ReplayBytes> keys = ReplayBytes::read(continued, reason);
+    const ReplayHeader header = keys->header();
+    std::unique_ptr<RecordFile> file = createRecord(*host, path, continued);
+    auto recording = std::make_unique<RecordingHost>(std::move(host), std::move(file), header);
+    return std::make_unique<ContinuingHost>(std::move(recording),
+                                            std::make_unique<ReplayBytes>(std::move(*keys)));
 }
 
 /// The host that the console talks to: the chosen one, playing the replay or recording.
 std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
-                               std::optional<ReplayFile> replay) {
+                               GameFiles files) {
+    std::optional<ReplayFile>& replay = files.replay;
     if (replay && options.host == HostChoice::Headless) {
         return std::make_unique<ReplayHost>(std::move(host),
                                             std::make_unique<ReplayFile>(std::move(*replay)));
@@ -237,17 +293,14 @@ std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& option
         return std::make_unique<ReplayHost>(
             std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows);
     }
+    if (files.continued) {
+        return continueShow(std::move(host), *options.continueFile, *files.continued);
+    }
     if (options.recordFile) {
         const ReplayHeader header = RecordingHost::headerFor(*host);
-        std::string error;
-        std::optional<RecordFile> file =
-            RecordFile::create(*options.recordFile, formatHeader(header), error);
-        if (!file) {
-            host->restore();
-            fail(2, error);
-        }
-        return std::make_unique<RecordingHost>(
-            std::move(host), std::make_unique<RecordFile>(std::move(*file)), header);
+        std::unique_ptr<RecordFile> file =
+            createRecord(*host, *options.recordFile, formatHeader(header));
+        return std::make_unique<RecordingHost>(std::move(host), std::move(file), header);
     }
     return host;
 }
@@ -271,12 +324,12 @@ int main(int argc, char** argv) {
     // reported like any other failed write, instead of killing the program with no word.
     std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv, outputClosed);
-    std::optional<ReplayFile> replay = openReplayFiles(options);
+    GameFiles files = openGameFiles(options);
     std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
         host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }
-    host = wrapHost(std::move(host), options, std::move(replay));
+    host = wrapHost(std::move(host), options, std::move(files));
     Console console{*host};
     ShowState state;
     try {

@@ -7,6 +7,16 @@ HeaderReading readHeaderOf(std::string_view bytes) {
     return readHeader(bytes.substr(0, kLongestHeader), bytes.size() < kLongestHeader);
 }
 
+std::optional<std::string> recordToContinue(std::string_view bytes, std::string& reason) {
+    const HeaderReading reading = readHeaderOf(bytes);
+    if (reading.status != HeaderReading::Status::Complete) {
+        reason = refusalReason(reading);
+        return std::nullopt;
+    }
+    return std::string(
+        bytes.substr(0, reading.length + wholeKeysLength(bytes.substr(reading.length))));
+}
+
 std::optional<ReplayBytes> ReplayBytes::read(std::string_view bytes, std::string& reason) {
     const HeaderReading reading = readHeaderOf(bytes);
     if (reading.status != HeaderReading::Status::Complete) {

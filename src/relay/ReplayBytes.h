@@ -12,6 +12,10 @@ namespace bigdeal {
 /// The header of a whole file in memory, read as the program reads a file's.
 HeaderReading readHeaderOf(std::string_view bytes);
 
+/// A record to continue: its bytes up to the end of its last whole key; nullopt and why it is
+/// refused (as `refusalReason` says it) when they are no record this program plays.
+std::optional<std::string> recordToContinue(std::string_view bytes, std::string& reason);
+
 /// The keys are decoded a few at a time as the game takes them, as from a file, so that a long
 /// replay takes no more memory than its bytes: these must stay where they are while it plays.
 class ReplayBytes : public ReplaySource {

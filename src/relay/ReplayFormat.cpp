@@ -203,6 +203,18 @@ std::string encodeKey(std::string_view keyText) {
     return std::string(kNoSuchKey);
 }
 
+std::size_t wholeKeysLength(std::string_view keyBytes) {
+    std::size_t length = 0;
+    while (length < keyBytes.size()) {
+        const std::size_t keyLength = keyBytes[length] == '\0' ? 2 : 1;
+        if (length + keyLength > keyBytes.size()) {
+            break;
+        }
+        length += keyLength;
+    }
+    return length;
+}
+
 std::string_view emptyQueueMark() {
     return kEmptyQueueMark;
 }

@@ -52,6 +52,10 @@ HeaderReading readHeader(std::string_view bytes, bool wholeFile);
 /// bigdeal replay", "its header is cut short" ...
 std::string refusalReason(const HeaderReading& reading);
 
+/// How many of the key bytes end with a whole key: a record cut short by a killed run may end
+/// in the first byte of a two-byte key, which is left out.
+std::size_t wholeKeysLength(std::string_view keyBytes);
+
 /// The bytes that stand for one key text the console took from the host.
 std::string encodeKey(std::string_view keyText);
 

@@ -73,5 +73,29 @@ TEST(ReplayBytes, RefusesWhatIsNoReplayWithTheReasonAFileGets) {
     }
 }
 
+TEST(RecordToContinue, EndsWithTheLastWholeKey) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string kept;
+    };
+    const std::string mark("\0\xff", 2);
+    const std::string ctrlBreak("\0\0", 2);
+    const Case cases[] = {
+        {"no keys", "", ""},
+        {"whole keys", "aHa\n" + mark, "aHa\n" + mark},
+        {"the first byte of a scan code", "aH" + std::string(1, '\0'), "aH"},
+        {"a scan code 0 that is whole", "a" + ctrlBreak, "a" + ctrlBreak},
+        {"the first byte after a scan code 0", ctrlBreak + std::string(1, '\0'), ctrlBreak},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(recordToContinue(kHeader + c.keys, reason), kHeader + c.kept) << c.what;
+    }
+    std::string reason;
+    EXPECT_FALSE(recordToContinue("bigdeal replay 1\ntime 20:15", reason));
+    EXPECT_EQ(reason, "its header is cut short");
+}
+
 }  // namespace
 }  // namespace bigdeal

@@ -8,7 +8,7 @@ skip() {
     exit 77
 }
 [ -f "$page/bigdeal.wasm" ] || skip "no web page in $page (./setup.sh web builds it)"
-compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name page.js -o -name replays.js \))
+compiled=$(find ../../src -newer "$page/bigdeal.wasm" \( -name '*.cpp' -o -name '*.h' -o -name '*.js' \))
 if [ -n "$compiled" ] || [ ../../src/backends/web/index.html -nt "$page/index.html" ] ||
     [ ../../src/backends/web/service-worker.js -nt "$page/service-worker.js" ]; then
     skip "the web page in $page is older than its sources (./setup.sh web rebuilds it)"

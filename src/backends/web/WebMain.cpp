@@ -12,6 +12,7 @@
 #include "backends/web/WebHost.h"
 #include "console/Console.h"
 #include "console/Font.h"
+#include "relay/ContinuingHost.h"
 #include "relay/RecordBuffer.h"
 #include "relay/RecordingHost.h"
 #include "relay/ReplayBytes.h"
@@ -106,6 +107,34 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const ch
     const std::unique_ptr<Host> host = pageHost(std::move(page), std::move(replayed), replayBytes);
     hostStarted(&pageRef);
     const Outcome outcome = playShow(*host);
+    hostStarted(nullptr);
+    return static_cast<int>(outcome);
+}
+
+/// Continues the show kept in the `length` bytes at `kept`, a record as `bigdeal_record` gave
+/// it: its keys are played at once, up to the wait where it was left, and from there the page's
+/// keys are recorded behind them. Returns when the show ends, as `bigdeal_play` does; at once 3
+/// for bytes that are no record.
+EMSCRIPTEN_KEEPALIVE int bigdeal_continue(const char* kept, int length) {
+    std::string reason;
+    std::optional<std::string> whole =
+        recordToContinue(std::string_view(kept, static_cast<std::size_t>(length)), reason);
+    std::optional<ReplayBytes> keys;
+    if (whole) {
+        keys = ReplayBytes::read(*whole, reason);
+    }
+    if (!keys) {
+        return static_cast<int>(Outcome::NotAReplay);
+    }
+    const ReplayHeader header = keys->header();
+    record = std::move(*whole);
+    auto page = std::make_unique<web::WebHost>(header.time);
+    web::WebHost& pageRef = *page;
+    ContinuingHost host(std::make_unique<RecordingHost>(
+                            std::move(page), std::make_unique<RecordBuffer>(record), header),
+                        std::make_unique<ReplayBytes>(std::move(*keys)));
+    hostStarted(&pageRef);
+    const Outcome outcome = playShow(host);
     hostStarted(nullptr);
     return static_cast<int>(outcome);
 }

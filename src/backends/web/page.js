@@ -28,7 +28,9 @@ var bigdealPage = (function () {
     /// `ended` once the show is over; `waits` counts the pictures shown at a wait (not those
     /// of each change while a line is typed), `lastWait` says why the last one was shown;
     /// `firstFrameMs` is when the frame that first showed a picture of the show left the page
-    /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas.
+    /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas;
+    /// `continuing` holds while a kept show's keys are played again, and `caughtUpMs` says how
+    /// long that took until the player had the keyboard.
     const state = {
         frames: 0,
         waits: 0,
@@ -39,6 +41,8 @@ var bigdealPage = (function () {
         bells: 0,
         firstFrameMs: null,
         lastFrameMs: null,
+        continuing: false,
+        caughtUpMs: null,
     };
     window.bigdeal = state;
 
@@ -47,6 +51,9 @@ var bigdealPage = (function () {
     let pending = [];  // what was typed before the show started, for it to take in order
     let audio = null;
     let screenshots = 0;
+    const waitWatchers = [];  // told of every wait of a show, its kind's name
+    const openers = [];  // what may take the page's start instead of a new show
+    let continuedAt = 0;  // when the kept show that plays was started
 
     // ---- The picture ----
 
@@ -176,6 +183,9 @@ var bigdealPage = (function () {
         }
         state.lastFrameMs = now;
         showText(text.split('\n').slice(0, -1), cursorRow, state.lastWait);
+        if (state.lastWait !== 'edit') {
+            waitWatchers.forEach((watch) => watch(state.lastWait, {stopping: next !== null}));
+        }
     }
 
     // ---- The screen's text, for screen readers ----
@@ -636,22 +646,37 @@ var bigdealPage = (function () {
         }
     }
 
-    /// Starts a show, or the replay in `replay` (bytes) when it is given.
-    function play(replay) {
+    /// Starts a show, or the replay in `replay` (bytes) when it is given; with `continuing`,
+    /// `replay` is the record of a kept show, which goes on where it was left.
+    function play(replay, {continuing = false} = {}) {
         clearNotice();
         Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
-                              replay: Boolean(replay)});
+                              replay: Boolean(replay) && !continuing, continuing, caughtUpMs: null});
         readRows = [];
         input.focus();
         if (replay) {
             replayMemory = _malloc(Math.max(replay.length, 1));
             HEAPU8.set(replay, replayMemory);
         }
+        if (continuing) {
+            continuedAt = performance.now();
+            ccall('bigdeal_continue', 'number', ['number', 'number'], [replayMemory, replay.length],
+                  {async: true}).then(finished);
+            return;
+        }
         withUtf8(timeAsked(), (pointer, length) => {
             ccall('bigdeal_play', 'number', ['number', 'number', 'number', 'number'],
                   [pointer, length, replayMemory, replay ? replay.length : 0], {async: true})
                 .then(finished);
         });
+    }
+
+    /// The page's start: the first opener that takes it (a game in the address, a kept show
+    /// offered), else a new show.
+    function start() {
+        if (!openers.some((open) => open())) {
+            play();
+        }
     }
 
     /// Ends the show that plays, if one does, then calls `start`.
@@ -696,7 +721,7 @@ var bigdealPage = (function () {
     watchCanvasSize();
     takeEarlyKeys();
 
-    Module.onRuntimeInitialized = () => play();
+    Module.onRuntimeInitialized = start;
     Module.onAbort = (reason) => {
         host = 0;
         tell(`Die Show konnte nicht weiterlaufen (${reason}).`, false);
@@ -714,7 +739,21 @@ var bigdealPage = (function () {
                 givePending();
             }
         },
+        /// `watch(waitName, {stopping})` is called at every wait of a show, after its picture;
+        /// `stopping` tells that the show is being ended for another.
+        watchWaits(watch) {
+            waitWatchers.push(watch);
+        },
+        /// `open()` is asked at the start, in the order given, whether it starts the page
+        /// itself; true when it does.
+        addOpener(open) {
+            openers.push(open);
+        },
         sleepUntilKey() {
+            if (state.continuing) {
+                state.continuing = false;
+                state.caughtUpMs = performance.now() - continuedAt;
+            }
             state.idle = true;
             return new Promise((resolve) => {
                 wake = resolve;

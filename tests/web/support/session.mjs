@@ -6,11 +6,26 @@ import assert from 'node:assert/strict';
 import {browserFixture, firefoxFixture} from './fixture.mjs';
 import {press, pressInFirefox} from './keys.mjs';
 
+/// Pages of one browser share its storage, where the page keeps a show that is not over and
+/// offers it on the next visit: each page opened here starts as a first visit, with nothing
+/// kept, and keeps what it stores across its own reloads.
+function asAFirstVisit() {
+    try {
+        if (!sessionStorage.getItem('bigdeal-tests-visited')) {
+            sessionStorage.setItem('bigdeal-tests-visited', 'yes');
+            localStorage.clear();
+        }
+    } catch {
+        // A test that blocks the storage keeps nothing either.
+    }
+}
+
 /// {page, cdp, errors, press(stroke), close()} for a page of a Playwright context.
 export async function openPage(context, url, {initScript} = {}) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    await page.addInitScript(asAFirstVisit);
     if (initScript) {
         await page.addInitScript(initScript);
     }
@@ -29,6 +44,7 @@ export async function openFirefoxPage(firefox, url, options = {}) {
     if (options.viewport) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
     }
+    await page.evaluateOnNewDocument(asAFirstVisit);
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
 }
