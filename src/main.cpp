@@ -16,6 +16,8 @@
 #include "backends/headless/HeadlessHost.h"
 #include "console/Console.h"
 #include "console/Font.h"
+#include "relay/FilmFile.h"
+#include "relay/FilmHost.h"
 #include "relay/FixedClockHost.h"
 #include "relay/RecordFile.h"
 #include "relay/RecordingHost.h"
@@ -36,7 +38,7 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE]\n"
+    "               [--record FILE | --replay FILE [--film OUT.gif]]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -45,6 +47,8 @@ constexpr const char* kUsage =
     "  --record FILE write the game into FILE as it goes, to be replayed\n"
     "  --replay FILE play the game recorded in FILE again: at full speed with --headless,\n"
     "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
+    "  --film OUT.gif with --replay: write the replay, as it is watched, into OUT.gif as an\n"
+    "                animated picture, headless and at full speed\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -59,6 +63,7 @@ struct Options {
     std::optional<std::string> dumpFolder;
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
+    std::optional<std::string> filmFile;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -119,9 +124,21 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.recordFile = std::string(value());
         } else if (argument == "--replay") {
             options.replayFile = std::string(value());
+        } else if (argument == "--film") {
+            options.filmFile = std::string(value());
         } else {
             usageError("unknown option '" + std::string(argument) + "'");
         }
+    }
+    if (options.filmFile && !options.replayFile) {
+        usageError("--film makes a film of a replay: it needs --replay");
+    }
+    if (options.filmFile && options.host != HostChoice::Automatic &&
+        options.host != HostChoice::Headless) {
+        usageError("--film is made headless, without --window or --terminal");
+    }
+    if (options.filmFile) {
+        options.host = HostChoice::Headless;
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
@@ -229,12 +246,29 @@ std::optional<ReplayFile> openReplayFiles(const Options& options) {
     return replay;
 }
 
+/// The film's file, checked before anything is shown; exit 2 when it cannot be written.
+std::unique_ptr<FilmFile> openFilmFile(const Options& options) {
+    if (!options.filmFile) {
+        return nullptr;
+    }
+    std::string error;
+    std::optional<FilmFile> film = FilmFile::open(*options.filmFile, *options.replayFile, error);
+    if (!film) {
+        fail(2, error);
+    }
+    return std::make_unique<FilmFile>(std::move(*film));
+}
+
 /// The host that the console talks to: the chosen one, playing the replay or recording.
 std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
-                               std::optional<ReplayFile> replay) {
+                               std::optional<ReplayFile> replay, std::unique_ptr<FilmFile> film) {
     if (replay && options.host == HostChoice::Headless) {
-        return std::make_unique<ReplayHost>(std::move(host),
+        host = std::make_unique<ReplayHost>(std::move(host),
                                             std::make_unique<ReplayFile>(std::move(*replay)));
+        if (film) {
+            host = std::make_unique<FilmHost>(std::move(host), Pace::Normal, std::move(film));
+        }
+        return host;
     }
     if (replay) {
         return std::make_unique<ReplayHost>(
@@ -275,11 +309,12 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv, outputClosed);
     std::optional<ReplayFile> replay = openReplayFiles(options);
+    std::unique_ptr<FilmFile> film = openFilmFile(options);
     std::unique_ptr<Host> host = openHost(options);
     if (options.time) {
         host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }
-    host = wrapHost(std::move(host), options, std::move(replay));
+    host = wrapHost(std::move(host), options, std::move(replay), std::move(film));
     Console console{*host};
     ShowState state;
     try {

@@ -9,6 +9,7 @@
 
 #include "relay/ForwardingHost.h"
 #include "relay/ReplayNote.h"
+#include "relay/ReplayPace.h"
 #include "relay/ReplaySource.h"
 
 namespace bigdeal {
@@ -35,8 +36,8 @@ class ReplayHost : public ForwardingHost {
 
     std::unique_ptr<ReplaySource> replay_;
     std::optional<NotedFrame> note_;  ///< only while a person watches
-    bool waitShown_ = false;          ///< a key or line wait was shown since the last key
-    bool viewerLeft_ = false;         ///< the person watching ended the replay
+    ReplayPace pace_;
+    bool viewerLeft_ = false;  ///< the person watching ended the replay
 };
 
 }  // namespace bigdeal
