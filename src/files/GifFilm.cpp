@@ -35,11 +35,11 @@ GifFilm::GifFilm(int canvasWidth, int canvasHeight)
 void GifFilm::add(const FilmPicture& picture, int delayCentiseconds) {
     const int left = (canvasWidth_ - picture.width) / 2;
     const int top = (canvasHeight_ - picture.height) / 2;
-    // A change of size or palette changes every pixel on the screen, so the whole canvas is
-    // drawn again: colour 0 around the picture.
-    const bool whole = frames_.empty() || picture.width != pictureWidth_ ||
-                       picture.height != pictureHeight_ || picture.paletteRgb != paletteRgb_;
-    if (whole) {
+    // Around a picture of another size the canvas shows colour 0; a new palette changes the
+    // colour of every pixel on the screen, so the whole canvas is stored again.
+    const bool resized = picture.width != pictureWidth_ || picture.height != pictureHeight_;
+    const bool recoloured = frames_.empty() || picture.paletteRgb != paletteRgb_;
+    if (resized) {
         std::fill(drawn_.begin(), drawn_.end(), 0);
     }
     for (int y = 0; y < picture.height; ++y) {
@@ -50,24 +50,29 @@ void GifFilm::add(const FilmPicture& picture, int delayCentiseconds) {
     pictureWidth_ = picture.width;
     pictureHeight_ = picture.height;
     paletteRgb_ = picture.paletteRgb;
-    if (whole) {
+    if (recoloured) {
         canvas_.swap(drawn_);
         store(0, 0, canvasWidth_, canvasHeight_, delayCentiseconds);
         return;
     }
+    // Where the picture has its old size, only its own pixels can have changed.
+    const int fromRow = resized ? 0 : top;
+    const int toRow = resized ? canvasHeight_ : top + picture.height;
+    const int fromColumn = resized ? 0 : left;
+    const int toColumn = resized ? canvasWidth_ : left + picture.width;
     int firstRow = canvasHeight_;
     int lastRow = -1;
     int firstColumn = canvasWidth_;
     int lastColumn = -1;
-    for (int y = top; y < top + picture.height; ++y) {
+    for (int y = fromRow; y < toRow; ++y) {
         const auto row = static_cast<std::ptrdiff_t>(y) * canvasWidth_;
         const auto was = canvas_.begin() + row;
         const auto now = drawn_.begin() + row;
-        const auto from = std::mismatch(was + left, was + left + picture.width, now + left).first;
-        if (from == was + left + picture.width) {
+        const auto from = std::mismatch(was + fromColumn, was + toColumn, now + fromColumn).first;
+        if (from == was + toColumn) {
             continue;
         }
-        int to = left + picture.width - 1;
+        int to = toColumn - 1;
         while (was[to] == now[to]) {
             --to;
         }

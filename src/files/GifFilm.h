@@ -25,7 +25,7 @@ class GifFilm {
     /// colour 0 of its palette.
     GifFilm(int canvasWidth, int canvasHeight);
 
-    /// Shows the picture for `delayCentiseconds` (at least 1) after those added before. A
+    /// Shows the picture for `delayCentiseconds` (1 to 65535) after those added before. A
     /// picture like the one before lengthens its time instead of adding a frame.
     void add(const FilmPicture& picture, int delayCentiseconds);
 

@@ -75,14 +75,13 @@ TEST(GifFilm, EveryFrameShowsItsPictureForItsDelayOnceOver) {
             << "frame " << i;
         EXPECT_EQ(read.frames[i].delayCentiseconds, picture.delay) << "frame " << i;
     }
-    // Only the rectangle of the two changed pixels is stored again; a new palette or size
-    // changes every pixel of the screen.
+    // Only the rectangle of the two changed pixels is stored again; a new palette changes the
+    // colour of every pixel on the screen.
     EXPECT_EQ(read.frames[1].left, 3);
     EXPECT_EQ(read.frames[1].top, 2);
     EXPECT_EQ(read.frames[1].width, 3);
     EXPECT_EQ(read.frames[1].height, 3);
     EXPECT_EQ(read.frames[2].width * read.frames[2].height, 48);
-    EXPECT_EQ(read.frames[3].width * read.frames[3].height, 48);
     // The palette of the most frames is the film's own: the other ones carry theirs.
     EXPECT_FALSE(read.frames[0].ownColourTable);
     EXPECT_TRUE(read.frames[2].ownColourTable);
