@@ -19,6 +19,7 @@
 #include "relay/FilmFile.h"
 #include "relay/FilmHost.h"
 #include "relay/FixedClockHost.h"
+#include "relay/MutedBellHost.h"
 #include "relay/RecordFile.h"
 #include "relay/RecordingHost.h"
 #include "relay/ReplayFile.h"
@@ -38,7 +39,7 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE [--film OUT.gif]]\n"
+    "               [--record FILE | --replay FILE [--film OUT.gif] [--pace P]] [--mute]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
     "  --film OUT.gif with --replay: write the replay, as it is watched, into OUT.gif as an\n"
     "                animated picture, headless and at full speed\n"
+    "  --pace P      the pace of a replay watched or filmed: 0.5, 1, 2 or 4 times the usual\n"
+    "  --mute        no bell\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -64,6 +67,8 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
     std::optional<std::string> filmFile;
+    std::optional<Pace> pace;
+    bool muted = false;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -126,6 +131,14 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.replayFile = std::string(value());
         } else if (argument == "--film") {
             options.filmFile = std::string(value());
+        } else if (argument == "--pace") {
+            const std::string_view text = value();
+            options.pace = parsePace(text);
+            if (!options.pace) {
+                usageError("--pace wants 0.5, 1, 2 or 4, not '" + std::string(text) + "'");
+            }
+        } else if (argument == "--mute") {
+            options.muted = true;
         } else {
             usageError("unknown option '" + std::string(argument) + "'");
         }
@@ -139,6 +152,10 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
     }
     if (options.filmFile) {
         options.host = HostChoice::Headless;
+    }
+    if (options.pace &&
+        (!options.replayFile || (options.host == HostChoice::Headless && !options.filmFile))) {
+        usageError("--pace is the pace of a replay that is watched or filmed");
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
@@ -262,17 +279,18 @@ std::unique_ptr<FilmFile> openFilmFile(const Options& options) {
 /// The host that the console talks to: the chosen one, playing the replay or recording.
 std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
                                std::optional<ReplayFile> replay, std::unique_ptr<FilmFile> film) {
+    const Pace pace = options.pace.value_or(Pace::Normal);
     if (replay && options.host == HostChoice::Headless) {
         host = std::make_unique<ReplayHost>(std::move(host),
                                             std::make_unique<ReplayFile>(std::move(*replay)));
         if (film) {
-            host = std::make_unique<FilmHost>(std::move(host), Pace::Normal, std::move(film));
+            host = std::make_unique<FilmHost>(std::move(host), pace, std::move(film));
         }
         return host;
     }
     if (replay) {
         return std::make_unique<ReplayHost>(
-            std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows);
+            std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows, pace);
     }
     if (options.recordFile) {
         const ReplayHeader header = RecordingHost::headerFor(*host);
@@ -311,6 +329,9 @@ int main(int argc, char** argv) {
     std::optional<ReplayFile> replay = openReplayFiles(options);
     std::unique_ptr<FilmFile> film = openFilmFile(options);
     std::unique_ptr<Host> host = openHost(options);
+    if (options.muted) {
+        host = std::make_unique<MutedBellHost>(std::move(host));
+    }
     if (options.time) {
         host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }

@@ -32,8 +32,9 @@ ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource
     : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay,
-                       GlyphRows glyphs)
+                       GlyphRows glyphs, Pace pace)
     : ReplayHost(std::move(inner), std::move(replay)) {
+    pace_.setPace(pace);
     note_.emplace(glyphs);
 }
 

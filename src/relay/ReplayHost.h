@@ -18,8 +18,12 @@ class ReplayHost : public ForwardingHost {
   public:
     /// At full speed, the screens unchanged: for scripts and tests.
     ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay);
-    /// For a person who watches it on `inner`, the note drawn with these glyphs.
-    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay, GlyphRows glyphs);
+    /// For a person who watches it on `inner` at the pace, the note drawn with these glyphs.
+    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay, GlyphRows glyphs,
+               Pace pace = Pace::Normal);
+
+    /// The pace changed while the replay is watched.
+    void setPace(Pace pace) { pace_.setPace(pace); }
 
     void present(const Frame& frame) override;
     KeyInput pollKey() override;

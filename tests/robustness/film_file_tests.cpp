@@ -1,12 +1,14 @@
 // A replay's film as a user writes it: the same bytes every run, replacing what stands at its
 // name but never writing through a link there; a film that cannot be written is refused with
-// one line and exit 2 before anything is played, and leaves the replay as it was.
+// one line and exit 2 before anything is played, and leaves the replay as it was; a pace that
+// cannot be taken is refused too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/GoldenGames.h"
 #include "support/RunProgram.h"
@@ -87,6 +89,35 @@ TEST(FilmFile, IsMadeOfAReplayHeadlessOnly) {
         EXPECT_EQ(result.exitStatus, 2) << arguments.back();
         EXPECT_TRUE(result.standardError.starts_with("bigdeal: --film")) << result.standardError;
         EXPECT_FALSE(fs::exists(film));
+    }
+}
+
+/// A pace is one of four, for a replay that a person watches or that is filmed: where it would
+/// change nothing it is refused rather than passed over.
+TEST(ReplayPace, IsOneOfFourForAReplayWatchedOrFilmed) {
+    const TemporaryFolder folder;
+    const fs::path replay = replayIn(folder);
+    const fs::path film = folder.path() / "f.gif";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{{"--replay", replay, "--film", film, "--pace", "3"}, "--pace wants 0.5, 1, 2 or 4"},
+          Case{{"--replay", replay, "--film", film, "--pace", "1/2"},
+               "--pace wants 0.5, 1, 2 or 4"},
+          Case{{"--headless", "--pace", "2"}, "--pace is the pace of a replay"},
+          Case{{"--headless", "--replay", replay, "--pace", "2"},
+               "--pace is the pace of a replay"}}) {
+        const support::ProgramResult result = runBigdeal(c.arguments, "");
+        EXPECT_EQ(result.exitStatus, 2) << c.says;
+        EXPECT_TRUE(result.standardError.starts_with("bigdeal: " + c.says)) << result.standardError;
+        EXPECT_FALSE(fs::exists(film));
+    }
+    for (const char* pace : {"0.5", "1", "2", "4"}) {
+        const support::ProgramResult result =
+            runBigdeal({"--replay", replay, "--film", film, "--pace", pace}, "");
+        EXPECT_EQ(result.exitStatus, 0) << pace << ": " << result.standardError;
     }
 }
 
