@@ -112,7 +112,7 @@ class WindowHost : public Host {
     }
 
     void bell() override {
-        if (view_) {
+        if (view_ && !bellMuted_) {
             bell_.ring();
         }
     }
@@ -199,6 +199,9 @@ class WindowHost : public Host {
             case WindowCommand::SaveScreenshot:
                 saveShot();
                 return;
+            case WindowCommand::ToggleBell:
+                bellMuted_ = !bellMuted_;
+                return;
             case WindowCommand::None:
                 break;
         }
@@ -224,6 +227,7 @@ class WindowHost : public Host {
     KeyTranslator translator_;
     std::deque<std::string> queue_;
     bool ended_ = false;
+    bool bellMuted_ = false;  ///< the person silenced the bell with its key
 };
 
 }  // namespace
