@@ -1,7 +1,8 @@
 // Films in the page: "Film speichern" saves, for the replay watched and for the show played so
 // far, the very bytes that the native program's --film writes, at the pace chosen; Chromium
 // and Firefox decode each film into the frames that ImageMagick composes of it, each for its
-// delay, the last of them the native last screen.
+// delay, the last of them the native last screen. The bell is silenced by a button, and the
+// page keeps that for the next visit.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -179,5 +180,35 @@ test('Chromium and Firefox show each frame of a film as ImageMagick composes it'
         }
     } finally {
         rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('the bell silenced by its button stays silent on the next visit', async () => {
+    const copy = await servedCopyOfPage();
+    const session = await openPage(chromium.browser.context, copy.url);
+    const {page} = session;
+    try {
+        await untilReady(page);
+        const mute = page.locator('#mute');
+        assert.equal(await mute.textContent(), 'Ton aus');
+        await mute.click();
+        await page.reload({waitUntil: 'domcontentloaded'});
+        await untilReady(page);
+        assert.equal(await mute.textContent(), 'Ton an');
+        assert.equal(await mute.getAttribute('aria-pressed'), 'true');
+        await page.evaluate(() => bigdealPage.bell());
+        let state = await pageState(page);
+        assert.deepEqual([state.bells, state.bellsHeard], [1, 0], 'rung, not heard');
+        await mute.click();
+        await page.evaluate(() => bigdealPage.bell());
+        state = await pageState(page);
+        assert.deepEqual([state.bells, state.bellsHeard], [2, 1], 'heard again');
+        await page.reload({waitUntil: 'domcontentloaded'});
+        await untilReady(page);
+        assert.equal(await mute.textContent(), 'Ton aus');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await session.close();
+        await copy.close();
     }
 });
