@@ -1,5 +1,6 @@
 // Films in the page: "Film speichern" saves, for the replay watched and for the show played so
-// far, the very bytes that the native program's --film writes, at the pace chosen; Chromium
+// far, the very bytes that the native program's --film writes, at the pace chosen, which is
+// the pace that the replay is watched at too; Chromium
 // and Firefox decode each film into the frames that ImageMagick composes of it, each for its
 // delay, the last of them the native last screen. The bell is silenced by a button, and the
 // page keeps that for the next visit.
@@ -154,6 +155,45 @@ test('the film of the show played so far is the native film of its record', asyn
     } finally {
         await session.close();
         rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+/// The steps of 100 ms of the page's clock that the replay watched at the pace chosen (before
+/// the show has loaded) takes to its last screen.
+async function stepsToTheEnd(url, choice) {
+    const page = await chromium.browser.context.newPage();
+    try {
+        await page.clock.install();
+        await page.addInitScript((value) => document.addEventListener('DOMContentLoaded', () => {
+            document.getElementById('pace').value = value;
+        }), choice);
+        await page.goto(url);
+        await page.waitForFunction(() => window.bigdeal?.replay && window.bigdeal.frames > 0);
+        for (let step = 0; step < 2000; ++step) {
+            const state = await pageState(page);
+            if (state.ended || state.idle && state.lastWait === 'end') {
+                return step;
+            }
+            await page.clock.runFor(100);
+        }
+        throw new Error('the replay did not reach its end');
+    } finally {
+        await page.close();
+    }
+}
+
+test('a replay watched at four times the pace takes a quarter of the time', async () => {
+    const copy = await servedCopyOfPage();
+    copyFileSync(windowReplay, join(copy.folder, 'game.replay'));
+    try {
+        const usual = await stepsToTheEnd(`${copy.url}?replay=game.replay`, '1');
+        const fast = await stepsToTheEnd(`${copy.url}?replay=game.replay`, '3');
+        assert.ok(usual > 40, `${usual} steps at the usual pace`);
+        // Each moment ends at the page's next look for a key, every 20 ms, at any pace.
+        assert.ok(fast >= usual / 4 - 2 && fast <= usual / 4 * 1.15,
+                  `${fast} steps at 4×, ${usual} at the usual pace`);
+    } finally {
+        await copy.close();
     }
 });
 
