@@ -21,7 +21,10 @@
 #include "console/Font.h"
 #include "files/QuotedText.h"
 #include "relay/ContinuingHost.h"
+#include "relay/FilmFile.h"
+#include "relay/FilmHost.h"
 #include "relay/FixedClockHost.h"
+#include "relay/MutedBellHost.h"
 #include "relay/RecordFile.h"
 #include "relay/RecordToContinue.h"
 #include "relay/RecordingHost.h"
@@ -36,7 +39,8 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE | --continue FILE]\n"
+    "               [--record FILE | --replay FILE [--film OUT.gif] [--pace P] |\n"
+    "                --continue FILE] [--mute]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -48,6 +52,10 @@ constexpr const char* kUsage =
     "  --continue FILE\n"
     "                go on with the show recorded in FILE: its keys are played at once up to\n"
     "                where it was left, then the game goes on and is recorded on into FILE\n"
+    "  --film OUT.gif with --replay: write the replay, as it is watched, into OUT.gif as an\n"
+    "                animated picture, headless and at full speed\n"
+    "  --pace P      the pace of a replay watched or filmed: 0.5, 1, 2 or 4 times the usual\n"
+    "  --mute        no bell\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -63,6 +71,9 @@ struct Options {
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
     std::optional<std::string> continueFile;
+    std::optional<std::string> filmFile;
+    std::optional<Pace> pace;
+    bool muted = false;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -124,9 +135,33 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.replayFile = std::string(value());
         } else if (argument == "--continue") {
             options.continueFile = std::string(value());
+        } else if (argument == "--film") {
+            options.filmFile = std::string(value());
+        } else if (argument == "--pace") {
+            const std::string_view text = value();
+            options.pace = parsePace(text);
+            if (!options.pace) {
+                usageError("--pace wants 0.5, 1, 2 or 4, not " + startInQuotes(text));
+            }
+        } else if (argument == "--mute") {
+            options.muted = true;
         } else {
             usageError("unknown option " + startInQuotes(argument));
         }
+    }
+    if (options.filmFile && !options.replayFile) {
+        usageError("--film makes a film of a replay: it needs --replay");
+    }
+    if (options.filmFile && options.host != HostChoice::Automatic &&
+        options.host != HostChoice::Headless) {
+        usageError("--film is made headless, without --window or --terminal");
+    }
+    if (options.filmFile) {
+        options.host = HostChoice::Headless;
+    }
+    if (options.pace &&
+        (!options.replayFile || (options.host == HostChoice::Headless && !options.filmFile))) {
+        usageError("--pace is the pace of a replay that is watched or filmed");
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
@@ -281,17 +316,35 @@ std::unique_ptr<Host> continueShow(std::unique_ptr<Host> host, const std::string
                                             std::make_unique<ReplayBytes>(std::move(*keys)));
 }
 
+/// The film's file, checked before anything is shown; exit 2 when it cannot be written.
+std::unique_ptr<FilmFile> openFilmFile(const Options& options) {
+    if (!options.filmFile) {
+        return nullptr;
+    }
+    std::string error;
+    std::optional<FilmFile> film = FilmFile::open(*options.filmFile, *options.replayFile, error);
+    if (!film) {
+        fail(2, error);
+    }
+    return std::make_unique<FilmFile>(std::move(*film));
+}
+
 /// The host that the console talks to: the chosen one, playing the replay or recording.
-std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options,
-                               GameFiles files) {
+std::unique_ptr<Host> wrapHost(std::unique_ptr<Host> host, const Options& options, GameFiles files,
+                               std::unique_ptr<FilmFile> film) {
     std::optional<ReplayFile>& replay = files.replay;
+    const Pace pace = options.pace.value_or(Pace::Normal);
     if (replay && options.host == HostChoice::Headless) {
-        return std::make_unique<ReplayHost>(std::move(host),
+        host = std::make_unique<ReplayHost>(std::move(host),
                                             std::make_unique<ReplayFile>(std::move(*replay)));
+        if (film) {
+            host = std::make_unique<FilmHost>(std::move(host), pace, std::move(film));
+        }
+        return host;
     }
     if (replay) {
         return std::make_unique<ReplayHost>(
-            std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows);
+            std::move(host), std::make_unique<ReplayFile>(std::move(*replay)), &glyphRows, pace);
     }
     if (files.continued) {
         return continueShow(std::move(host), *options.continueFile, *files.continued);
@@ -325,11 +378,15 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const Options options = parseOptions(argc, argv, outputClosed);
     GameFiles files = openGameFiles(options);
+    std::unique_ptr<FilmFile> film = openFilmFile(options);
     std::unique_ptr<Host> host = openHost(options);
+    if (options.muted) {
+        host = std::make_unique<MutedBellHost>(std::move(host));
+    }
     if (options.time) {
         host = std::make_unique<FixedClockHost>(std::move(host), *options.time);
     }
-    host = wrapHost(std::move(host), options, std::move(files));
+    host = wrapHost(std::move(host), options, std::move(files), std::move(film));
     Console console{*host};
     ShowState state;
     try {

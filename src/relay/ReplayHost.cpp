@@ -12,10 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// How long a person watching sees a wait for a key or a line before its first key comes...
-constexpr std::chrono::milliseconds kWaitShown{1500};
-/// ...and each further key, so that a typed line is seen growing.
-constexpr std::chrono::milliseconds kKeyShown{150};
 /// How often a moment looks for a key of the person watching.
 constexpr std::chrono::milliseconds kLookEvery{20};
 
@@ -36,8 +32,9 @@ ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource
     : ForwardingHost(std::move(inner)), replay_(std::move(replay)) {}
 
 ReplayHost::ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay,
-                       GlyphRows glyphs)
+                       GlyphRows glyphs, Pace pace)
     : ReplayHost(std::move(inner), std::move(replay)) {
+    pace_.setPace(pace);
     note_.emplace(glyphs);
 }
 
@@ -53,7 +50,7 @@ void ReplayHost::present(const Frame& frame) {
         inner().waitKey();
         return;
     }
-    waitShown_ = waitShown_ || frame.wait == WaitKind::Key || frame.wait == WaitKind::Line;
+    pace_.presented(frame.wait);
     inner().present(note_->compose(frame, kNote));
 }
 
@@ -85,8 +82,7 @@ KeyInput ReplayHost::waitKey() {
 }
 
 bool ReplayHost::showForAMoment() {
-    const auto deadline = Clock::now() + (waitShown_ ? kWaitShown : kKeyShown);
-    waitShown_ = false;
+    const auto deadline = Clock::now() + pace_.nextMoment();
     for (;;) {
         const KeyInput key = inner().pollKey();
         if (key.kind == KeyInput::Kind::End ||

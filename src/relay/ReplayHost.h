@@ -9,6 +9,7 @@
 
 #include "relay/ForwardingHost.h"
 #include "relay/ReplayNote.h"
+#include "relay/ReplayPace.h"
 #include "relay/ReplaySource.h"
 
 namespace bigdeal {
@@ -17,8 +18,12 @@ class ReplayHost : public ForwardingHost {
   public:
     /// At full speed, the screens unchanged: for scripts and tests.
     ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay);
-    /// For a person who watches it on `inner`, the note drawn with these glyphs.
-    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay, GlyphRows glyphs);
+    /// For a person who watches it on `inner` at the pace, the note drawn with these glyphs.
+    ReplayHost(std::unique_ptr<Host> inner, std::unique_ptr<ReplaySource> replay, GlyphRows glyphs,
+               Pace pace = Pace::Normal);
+
+    /// The pace changed while the replay is watched.
+    void setPace(Pace pace) { pace_.setPace(pace); }
 
     void present(const Frame& frame) override;
     KeyInput pollKey() override;
@@ -35,8 +40,8 @@ class ReplayHost : public ForwardingHost {
 
     std::unique_ptr<ReplaySource> replay_;
     std::optional<NotedFrame> note_;  ///< only while a person watches
-    bool waitShown_ = false;          ///< a key or line wait was shown since the last key
-    bool viewerLeft_ = false;         ///< the person watching ended the replay
+    ReplayPace pace_;
+    bool viewerLeft_ = false;  ///< the person watching ended the replay
 };
 
 }  // namespace bigdeal

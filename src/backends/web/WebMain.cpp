@@ -13,6 +13,7 @@
 #include "console/Console.h"
 #include "console/Font.h"
 #include "relay/ContinuingHost.h"
+#include "relay/FilmHost.h"
 #include "relay/RecordBuffer.h"
 #include "relay/RecordingHost.h"
 #include "relay/ReplayBytes.h"
@@ -38,14 +39,46 @@ enum class Outcome { Ended = 0, RunTimeError = 1, BadTime = 2, NotAReplay = 3 };
 std::string record;
 /// The detail of the last replay refused.
 std::string refusal;
+/// The last film made.
+std::string film;
+/// The pace the page chose for replays, and the replay that is watched at it, if one is.
+Pace pace = Pace::Normal;
+ReplayHost* watched = nullptr;
+
+/// A film goes into `film`.
+struct FilmMemory : FilmSink {
+    void keep(std::string_view gif) override { film = gif; }
+};
+
+/// Behind a replay that is filmed: no screen, no sound, never a key (the replay has them all).
+class NoScreen : public Host {
+  public:
+    void present(const Frame&) override {}
+    bool wantsEditFrames() const override { return false; }
+    bool wantsCellReadings() const override { return false; }
+    KeyInput pollKey() override { return {KeyInput::Kind::End, {}}; }
+    KeyInput waitKey() override { return {KeyInput::Kind::End, {}}; }
+    void discardTypedAhead() override {}
+    void bell() override {}
+    bool isInteractive() const override { return false; }
+    void restore() override {}
+};
+
+/// The page's number of a pace: 0 to 3 for 0.5, 1, 2 and 4 times the usual.
+Pace paceOf(int number) {
+    constexpr Pace kPaces[] = {Pace::Half, Pace::Normal, Pace::Double, Pace::Quadruple};
+    return number >= 0 && number < 4 ? kPaces[number] : Pace::Normal;
+}
 
 /// The host that the show talks to: the page's, recording the game, or playing the replay.
 std::unique_ptr<Host> pageHost(std::unique_ptr<web::WebHost> page,
                                std::optional<ReplayBytes> replay, std::string_view replayBytes) {
     if (replay) {
         record = replayBytes;
-        return std::make_unique<ReplayHost>(
-            std::move(page), std::make_unique<ReplayBytes>(std::move(*replay)), &glyphRows);
+        auto host = std::make_unique<ReplayHost>(
+            std::move(page), std::make_unique<ReplayBytes>(std::move(*replay)), &glyphRows, pace);
+        watched = host.get();
+        return host;
     }
     const ReplayHeader header = RecordingHost::headerFor(*page);
     record = formatHeader(header);
@@ -107,6 +140,7 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const ch
     const std::unique_ptr<Host> host = pageHost(std::move(page), std::move(replayed), replayBytes);
     hostStarted(&pageRef);
     const Outcome outcome = playShow(*host);
+    watched = nullptr;
     hostStarted(nullptr);
     return static_cast<int>(outcome);
 }
@@ -137,6 +171,44 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_continue(const char* kept, int length) {
     const Outcome outcome = playShow(host);
     hostStarted(nullptr);
     return static_cast<int>(outcome);
+}
+
+/// Makes the film of the replay in the `length` bytes at `replay` at the pace numbered as for
+/// `bigdeal_set_pace`, as `bigdeal --replay FILE --film OUT.gif --pace P` makes it: 0 when it
+/// is made (`bigdeal_film_data` holds it), 1 when it is not, 3 for bytes that are no replay. The
+/// show that plays meanwhile stays as it is: the film's show is one of its own, at full speed.
+EMSCRIPTEN_KEEPALIVE int bigdeal_film(const char* replay, int length, int filmPace) {
+    std::string reason;
+    std::optional<ReplayBytes> replayed =
+        ReplayBytes::read(std::string_view(replay, static_cast<std::size_t>(length)), reason);
+    if (!replayed) {
+        return static_cast<int>(Outcome::NotAReplay);
+    }
+    film.clear();
+    FilmHost host(std::make_unique<ReplayHost>(std::make_unique<NoScreen>(),
+                                               std::make_unique<ReplayBytes>(std::move(*replayed))),
+                  paceOf(filmPace), std::make_unique<FilmMemory>());
+    // A show that ends with a run-time error has its film too, up to its last screen.
+    playShow(host);
+    return static_cast<int>(film.empty() ? Outcome::RunTimeError : Outcome::Ended);
+}
+
+/// The last film made, `bigdeal_film_size` bytes.
+EMSCRIPTEN_KEEPALIVE const char* bigdeal_film_data() {
+    return film.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int bigdeal_film_size() {
+    return static_cast<int>(film.size());
+}
+
+/// The pace of the replays watched from now on, and of the one watched now: 0 to 3 for 0.5,
+/// 1, 2 and 4 times the usual.
+EMSCRIPTEN_KEEPALIVE void bigdeal_set_pace(int number) {
+    pace = paceOf(number);
+    if (watched != nullptr) {
+        watched->setPace(pace);
+    }
 }
 
 /// Whether the `length` bytes at `replay` can be replayed: the number of their header's

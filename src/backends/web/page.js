@@ -16,6 +16,7 @@ var bigdealPage = (function () {
     const again = document.getElementById('again');
     const fullscreenButton = document.getElementById('fullscreen');
     const screenshotButton = document.getElementById('screenshot');
+    const muteButton = document.getElementById('mute');
 
     // The host's WaitKind by number, and the modifier bits of bigdeal_key.
     const waitNames = ['key', 'line', 'edit', 'end'];
@@ -39,6 +40,8 @@ var bigdealPage = (function () {
         pausing: false,
         ended: false,
         bells: 0,
+        bellsHeard: 0,
+        muted: false,
         firstFrameMs: null,
         lastFrameMs: null,
         continuing: false,
@@ -554,10 +557,43 @@ var bigdealPage = (function () {
 
     // ---- The bell ----
 
+    /// Whether the bell is silenced is kept for the next visit; where the browser keeps nothing
+    /// (storage blocked or full) it holds for this visit only.
+    const mutedKey = 'bigdeal.muted';
+
+    function showMuted() {
+        muteButton.textContent = state.muted ? 'Ton an' : 'Ton aus';
+        muteButton.setAttribute('aria-pressed', String(state.muted));
+    }
+
+    function toggleMute() {
+        state.muted = !state.muted;
+        showMuted();
+        try {
+            localStorage.setItem(mutedKey, state.muted ? '1' : '0');
+        } catch (error) {
+            // Not kept: the choice holds until the page is left.
+        }
+        input.focus();
+    }
+
+    function readMuted() {
+        try {
+            state.muted = localStorage.getItem(mutedKey) === '1';
+        } catch (error) {
+            state.muted = false;
+        }
+        showMuted();
+    }
+
     /// A short, soft 800 Hz tone like the PC speaker's: a square wave of its first odd
     /// harmonics, faded in and out so that it does not click.
     function bell() {
         state.bells += 1;
+        if (state.muted) {
+            return;
+        }
+        state.bellsHeard += 1;
         try {
             if (!audio) {
                 audio = new AudioContext();
@@ -714,9 +750,11 @@ var bigdealPage = (function () {
         }
         fullscreenButton.addEventListener('click', toggleFullscreen);
         screenshotButton.addEventListener('click', saveScreenshot);
+        muteButton.addEventListener('click', toggleMute);
         again.addEventListener('click', () => play());
     }
 
+    readMuted();
     listen();
     watchCanvasSize();
     takeEarlyKeys();

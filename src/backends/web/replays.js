@@ -1,7 +1,8 @@
 // Replays in the page: the record of the game played saved as a file in the form of
-// `bigdeal --record`, and a replay opened from a file picker, dropped onto the picture or named
-// by ?replay=ADDRESS, then watched as in the window. The replay code itself is the program's,
-// compiled into the show; this only moves the bytes. It runs after page.js inside bigdeal.js.
+// `bigdeal --record`, or as its film in the form of `bigdeal --film`; a replay opened from a
+// file picker, dropped onto the picture or named by ?replay=ADDRESS, then watched as in the
+// window at the pace chosen. The replay and film code itself is the program's, compiled into
+// the show; this only moves the bytes. It runs after page.js inside bigdeal.js.
 (function () {
     'use strict';
 
@@ -9,11 +10,24 @@
     const save = document.getElementById('save-replay');
     const open = document.getElementById('open-replay');
     const picker = document.getElementById('replay-file');
+    const saveFilmButton = document.getElementById('save-film');
+    const paceChoice = document.getElementById('pace');
     let saved = 0;
     // How long a replay named in the address may take to arrive whole, in ms: a real one is a few
     // kilobytes, and a server that stalls is not waited for beyond this.
     const loadingLimit = 5000;
+    let films = 0;
     const started = [];  // what waits for the show to have loaded
+
+    function download(bytes, type, name) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], {type}));
+        link.download = name;
+        link.click();
+        // The download has its own copy long before this.
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        document.getElementById('keys').focus();
+    }
 
     function saveReplay() {
         // Before the show has started there is nothing to save.
@@ -22,13 +36,22 @@
         }
         const bytes = HEAPU8.slice(_bigdeal_record(), _bigdeal_record() + _bigdeal_record_size());
         saved += 1;
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-        link.download = `bigdeal-${String(saved).padStart(4, '0')}.replay`;
-        link.click();
-        // The download has its own copy long before this.
-        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-        document.getElementById('keys').focus();
+        download(bytes, 'application/octet-stream', `bigdeal-${String(saved).padStart(4, '0')}.replay`);
+    }
+
+    /// The film of the show that plays so far, or of the replay watched, at the pace chosen.
+    function saveFilm() {
+        if (!runtimeInitialized || _bigdeal_record_size() === 0) {
+            return;
+        }
+        if (_bigdeal_film(_bigdeal_record(), _bigdeal_record_size(), Number(paceChoice.value)) !== 0) {
+            bigdealPage.tell('Der Film ließ sich nicht machen (Einzelheiten in der Konsole des Browsers).',
+                             false);
+            return;
+        }
+        const bytes = HEAPU8.slice(_bigdeal_film_data(), _bigdeal_film_data() + _bigdeal_film_size());
+        films += 1;
+        download(bytes, 'image/gif', `bigdeal-${String(films).padStart(4, '0')}.gif`);
     }
 
     /// The most bytes that the page takes for a replay: a show played by hand gives some
@@ -169,6 +192,12 @@
     }
 
     save.addEventListener('click', saveReplay);
+    saveFilmButton.addEventListener('click', saveFilm);
+    paceChoice.addEventListener('change', () => {
+        if (runtimeInitialized) {
+            _bigdeal_set_pace(Number(paceChoice.value));
+        }
+    });
     open.addEventListener('click', () => picker.click());
     picker.addEventListener('change', () => {
         openFile(picker.files[0]);
@@ -186,6 +215,8 @@
     const address = new URLSearchParams(location.search).get('replay');
     const startShow = Module.onRuntimeInitialized;
     Module.onRuntimeInitialized = () => {
+        // A pace chosen while the show loaded, or kept by the browser in the form.
+        _bigdeal_set_pace(Number(paceChoice.value));
         if (address !== null) {
             openAddress(address);
         } else {

@@ -138,6 +138,12 @@ KeyPress translate(const SDL_Keysym& key, bool repeat) {
         (scancode == SDL_SCANCODE_F12 && plain)) {
         return {{}, repeat ? WindowCommand::None : WindowCommand::SaveScreenshot};
     }
+    // Scroll Lock alone gives a program nothing on a PC, so it can silence the bell; so can
+    // the keyboard's mute key where the desktop lets it through.
+    if ((scancode == SDL_SCANCODE_SCROLLLOCK && plain) || scancode == SDL_SCANCODE_MUTE ||
+        scancode == SDL_SCANCODE_AUDIOMUTE) {
+        return {{}, repeat ? WindowCommand::None : WindowCommand::ToggleBell};
+    }
     return {pcKeyText(keyName(key, m), {m.shift, m.ctrl, m.alt}), WindowCommand::None};
 }
 

@@ -12,7 +12,7 @@
 namespace bigdeal::window {
 
 /// What a key does to the window itself; such keys never reach the show.
-enum class WindowCommand { None, ToggleFullscreen, SaveScreenshot };
+enum class WindowCommand { None, ToggleFullscreen, SaveScreenshot, ToggleBell };
 
 /// The result of one key press: at most one key text or one window command.
 struct KeyPress {

@@ -112,7 +112,7 @@ class WindowHost : public Host {
     }
 
     void bell() override {
-        if (view_) {
+        if (view_ && !bellMuted_) {
             bell_.ring();
         }
     }
@@ -189,6 +189,9 @@ class WindowHost : public Host {
             case WindowCommand::SaveScreenshot:
                 saveShot();
                 return;
+            case WindowCommand::ToggleBell:
+                bellMuted_ = !bellMuted_;
+                return;
             case WindowCommand::None:
                 break;
         }
@@ -213,6 +216,7 @@ class WindowHost : public Host {
     Bell bell_;
     KeyTranslator translator_;
     KeyQueue queue_;
+    bool bellMuted_ = false;  ///< the person silenced the bell with its key
 };
 
 }  // namespace

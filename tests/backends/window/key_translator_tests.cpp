@@ -124,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"PrintScreenSaves", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, none, "",
                   WindowCommand::SaveScreenshot},
         PressCase{"CtrlF5Saves", SDL_SCANCODE_F5, SDLK_F5, ctrl, "", WindowCommand::SaveScreenshot},
-        PressCase{"F12Saves", SDL_SCANCODE_F12, SDLK_F12, none, "", WindowCommand::SaveScreenshot}),
+        PressCase{"F12Saves", SDL_SCANCODE_F12, SDLK_F12, none, "", WindowCommand::SaveScreenshot},
+        PressCase{"ScrollLockSilencesTheBell", SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, none, "",
+                  WindowCommand::ToggleBell},
+        PressCase{"MuteKeySilencesTheBell", SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, none, "",
+                  WindowCommand::ToggleBell},
+        PressCase{"CtrlScrollLockStillBreaks", SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, ctrl,
+                  scan(0)}),
     [](const ::testing::TestParamInfo<PressCase>& param) { return param.param.name; });
 
 TEST(KeyRepeats, RepeatKeysButNotTheWindowCommands) {
