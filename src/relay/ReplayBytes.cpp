@@ -29,11 +29,11 @@ std::optional<ReplayBytes> ReplayBytes::read(std::string_view bytes, std::string
 ReplayEntry ReplayBytes::next() {
     // As many bytes at a time as a file's replay reads.
     constexpr std::size_t kPortion = 4096;
-    while (!decoder_.hasEntry() && !unread_.empty()) {
-        const std::string_view portion = unread_.substr(0, kPortion);
-        unread_.remove_prefix(portion.size());
+    while (!decoder_.hasEntry() && fed_ < keys_.size()) {
+        const std::string_view portion = std::string_view(keys_).substr(fed_, kPortion);
+        fed_ += portion.size();
         decoder_.feed(portion);
-        if (unread_.empty()) {
+        if (fed_ == keys_.size()) {
             decoder_.finish();
         }
     }

@@ -17,7 +17,7 @@ HeaderReading readHeaderOf(std::string_view bytes);
 std::optional<std::string> recordToContinue(std::string_view bytes, std::string& reason);
 
 /// The keys are decoded a few at a time as the game takes them, as from a file, so that a long
-/// replay takes no more memory than its bytes: these must stay where they are while it plays.
+/// replay takes no more memory than its bytes, which it keeps a copy of.
 class ReplayBytes : public ReplaySource {
   public:
     /// The replay in these bytes; nullopt and why it is refused (as `refusalReason` says it)
@@ -28,11 +28,11 @@ class ReplayBytes : public ReplaySource {
     ReplayEntry next() override;
 
   private:
-    ReplayBytes(const ReplayHeader& header, std::string_view keys)
-        : header_(header), unread_(keys) {}
+    ReplayBytes(const ReplayHeader& header, std::string_view keys) : header_(header), keys_(keys) {}
 
     ReplayHeader header_;
-    std::string_view unread_;  ///< the key bytes not yet given to the decoder
+    std::string keys_;     ///< the key bytes
+    std::size_t fed_ = 0;  ///< how many of them the decoder has had
     ReplayKeyDecoder decoder_;
 };
 
