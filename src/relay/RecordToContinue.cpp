@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "files/Descriptor.h"
+#include "files/QuotedText.h"
 #include "relay/ReplayBytes.h"
 
 namespace bigdeal {
@@ -34,7 +35,7 @@ bool readAll(int fd, std::string& bytes) {
 
 std::optional<std::string> readRecordToContinue(const std::filesystem::path& path,
                                                 std::string& error) {
-    const std::string refused = "cannot continue " + path.string() + ": ";
+    const std::string refused = "cannot continue " + inQuotes(path.string()) + ": ";
     // Non-blocking, so that a pipe or a device named by mistake is refused, not waited on.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat standing {};

@@ -10,6 +10,7 @@
 
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
+#include "support/QuotedPath.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -19,6 +20,7 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
+using support::inQuotes;
 using support::readFile;
 using support::runBigdeal;
 using support::TemporaryFolder;
@@ -93,23 +95,23 @@ TEST(Continue, WhatIsNoRecordIsRefusedBeforeAnythingIsShownAndLeftAsItWas) {
         writeFile(file, c.contents);
         const auto result = runBigdeal(
             {"--headless", "--continue", file.string(), "--dump", dumps.string()}, "aHans\n");
-        expectRefused(result, "cannot continue " + file.string() + ": " + c.reason, dumps);
+        expectRefused(result, "cannot continue " + inQuotes(file) + ": " + c.reason, dumps);
         EXPECT_EQ(readFile(file), c.contents);
     }
     const fs::path missing = folder.path() / "missing";
     expectRefused(
         runBigdeal({"--headless", "--continue", missing.string(), "--dump", dumps.string()}, ""),
-        "cannot continue " + missing.string() + ": No such file or directory", dumps);
+        "cannot continue " + inQuotes(missing) + ": No such file or directory", dumps);
     EXPECT_FALSE(fs::exists(missing));
     expectRefused(
         runBigdeal({"--headless", "--continue", folder.path().string(), "--dump", dumps.string()},
                    ""),
-        "cannot continue " + folder.path().string() + ": it is a folder", dumps);
+        "cannot continue " + inQuotes(folder.path()) + ": it is a folder", dumps);
     const fs::path pipe = folder.path() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     expectRefused(
         runBigdeal({"--headless", "--continue", pipe.string(), "--dump", dumps.string()}, ""),
-        "cannot continue " + pipe.string() + ": it is not a file", dumps);
+        "cannot continue " + inQuotes(pipe) + ": it is not a file", dumps);
 }
 
 TEST(Continue, TheRecordThatARunRecordsIntoIsRefused) {
@@ -124,7 +126,7 @@ TEST(Continue, TheRecordThatARunRecordsIntoIsRefused) {
         {"--headless", "--continue", record.string(), "--dump", dumps.string()}, "aOtto\n");
     expectRefused(
         second,
-        "cannot record into " + record.string() + ": another bigdeal run is recording into it",
+        "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
         dumps);
     EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
     EXPECT_EQ(readFile(record), kHeader + "aHans\n");
@@ -144,7 +146,7 @@ TEST(Continue, ARecordInAFolderThatTakesNoNewFileIsRefusedAndKept) {
     const auto result =
         runBigdeal({"--headless", "--continue", record.string(), "--dump", dumps.string()}, "2\n");
     fs::permissions(folder, fs::perms::owner_all);
-    expectRefused(result, "cannot record into " + record.string() + ": Permission denied", dumps);
+    expectRefused(result, "cannot record into " + inQuotes(record) + ": Permission denied", dumps);
     EXPECT_EQ(readFile(record), kHeader + "aHans\n");
 }
 

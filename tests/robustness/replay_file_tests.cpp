@@ -16,6 +16,7 @@
 #include "files/Descriptor.h"
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
+#include "support/QuotedPath.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -26,17 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::GoldenGame;
+using support::inQuotes;
 using support::readFile;
 using support::runBigdeal;
 using support::TemporaryFolder;
 using support::writeFile;
 
 const std::string kHeader = "bigdeal replay 1\ntime 12:00:00.00\ninteractive no\nkeys\n";
-
-/// A path as the program's messages show it (the tests' paths hold nothing to escape).
-std::string inQuotes(const fs::path& path) {
-    return '"' + path.string() + '"';
-}
 
 /// The text dumps of a folder (NNNN.txt), in order.
 std::vector<std::string> textDumps(const fs::path& folder) {
