@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "backends/loader/ModuleFile.h"
 
@@ -32,11 +33,17 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
             error = refusal + "is refused: " + file.reason + advice;
             return nullptr;
     }
-    // The descriptor checked is the file loaded, whatever stands at the name by now. Never
-    // closed: the host's code lives in it, and the libraries it brings keep their state until
-    // the program ends.
+    // The descriptor checked is the file loaded, whatever stands at the name by now. Neither
+    // the module nor its descriptor is ever closed: the host's code lives in it, and the
+    // libraries it brings keep their state until the program ends. The descriptor stays open
+    // because the loader knows a module by the name it was opened under: a second module
+    // opened under the same descriptor number would be taken for the first.
+    static std::vector<Descriptor> loadedModules;
     const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.get());
     void* handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) {
+        loadedModules.push_back(std::move(file.fd));
+    }
     if (handle == nullptr) {
         std::string why = ::dlerror();
         if (why.starts_with(opened + ": ")) {
