@@ -177,10 +177,7 @@ Announcement Announcer::typedLine(const Frame& frame) {
         return {};
     }
     typed_ = said;
-    if (said.empty()) {
-        return {};
-    }
-    return {Announcement::Kind::TypedLine, said};
+    return {Announcement::Kind::TypedLine, std::move(said)};
 }
 
 }  // namespace bigdeal::speech

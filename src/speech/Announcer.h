@@ -20,7 +20,8 @@
 //
 // and then, by `said.kind`: `Wait` and `End` are said at once, in place of whatever is still
 // being said; `TypedLine` is said once the typing pauses (the page waits 700 ms), and dropped
-// when another announcement comes first; `None` says nothing. `said.text` is UTF-8, one line
+// when another announcement comes first (an empty one, for a line emptied, says nothing but
+// drops the one before); `None` says nothing and drops nothing. `said.text` is UTF-8, one line
 // for each row, joined by '\n'.
 #pragma once
 
@@ -38,7 +39,7 @@ struct Announcement {
     enum class Kind {
         None,       ///< nothing to say
         Wait,       ///< the show waits for a key or a line: say it now
-        TypedLine,  ///< the line being typed changed: say it when typing pauses
+        TypedLine,  ///< the line being typed changed: say it when typing pauses, if not empty
         End,        ///< the show is over: say it now
     };
     Kind kind = Kind::None;
