@@ -17,8 +17,11 @@ constexpr int blankTextHeight = 350;
 // The page's side of the host, in page.js.
 EM_JS(void, showPicture,
       (const std::uint32_t* rgba, int width, int height, int waitKind, const char* text,
-       int cursorRow),
-      { bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow); });
+       int cursorRow, int announcementKind, const char* announcement),
+      {
+          bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow,
+                                  announcementKind, UTF8ToString(announcement));
+      });
 EM_JS(void, ringBell, (), { bigdealPage.bell(); });
 EM_ASYNC_JS(void, sleepUntilKey, (), { await bigdealPage.sleepUntilKey(); });
 EM_ASYNC_JS(void, sleepFor, (int milliseconds), { await bigdealPage.pause(milliseconds); });
@@ -28,24 +31,21 @@ int waitNumber(WaitKind wait) {
     return static_cast<int>(wait);
 }
 
+/// How the page says an announcement; the numbers of `Announcement::Kind`.
+int announcementNumber(speech::Announcement::Kind kind) {
+    return static_cast<int>(kind);
+}
+
 /// One palette colour as the canvas's RGBA bytes in memory.
 std::uint32_t rgbaOf(const Rgb& colour) {
     return 0xff000000u | std::uint32_t{colour.blue} << 16 | std::uint32_t{colour.green} << 8 |
            colour.red;
 }
 
-/// The rows as a screen reader should read them, one line each: a cell that shows no
-/// character (a picture, half a glyph) reads as a blank.
+/// The rows as a screen reader reads them, one line each, without the pictures' cells.
 void appendRows(std::string& text, const Frame& frame) {
-    if (frame.cells.size() != static_cast<std::size_t>(frame.rows * frame.columns)) {
-        return;
-    }
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < frame.columns; ++column) {
-            const char32_t character =
-                frame.cells[static_cast<std::size_t>(row * frame.columns + column)].character;
-            appendUtf8(text, character == U'\uFFFD' ? U' ' : character);
-        }
+    for (int row = 1; row <= frame.rows; ++row) {
+        text += speech::spokenRow(frame, row);
         text += '\n';
     }
 }
@@ -75,8 +75,9 @@ void WebHost::present(const Frame& frame) {
     if (hasPixels) {
         appendRows(text_, frame);
     }
+    const speech::Announcement said = announcer_.next(frame);
     showPicture(picture_.data(), width, height, waitNumber(frame.wait), text_.c_str(),
-                frame.cursorRow);
+                frame.cursorRow, announcementNumber(said.kind), said.text.c_str());
 }
 
 KeyInput WebHost::pollKey() {

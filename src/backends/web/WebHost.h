@@ -12,6 +12,7 @@
 
 #include "host/Host.h"
 #include "pc/PcKeyboard.h"
+#include "speech/Announcer.h"
 
 namespace bigdeal::web {
 
@@ -47,6 +48,7 @@ class WebHost : public Host {
     std::deque<std::string> queue_;
     std::vector<std::uint32_t> picture_;  ///< the frame as RGBA, as the canvas takes it
     std::string text_;                    ///< the frame's text rows, for screen readers
+    speech::Announcer announcer_;         ///< what the page's live region says of each frame
     bool ended_ = false;
 };
 

@@ -10,15 +10,17 @@ var bigdealPage = (function () {
     const picture = document.getElementById('picture');
     const input = document.getElementById('keys');
     const rowsBlock = document.getElementById('rows');
-    const spoken = document.getElementById('spoken');
+    const spokenRegions = [document.getElementById('spoken'), document.getElementById('spoken-next')];
     const notice = document.getElementById('notice');
     const noticeText = document.getElementById('notice-text');
     const again = document.getElementById('again');
     const fullscreenButton = document.getElementById('fullscreen');
     const screenshotButton = document.getElementById('screenshot');
 
-    // The host's WaitKind by number, and the modifier bits of bigdeal_key.
+    // The host's WaitKind and speech::Announcement::Kind by number, and the modifier bits of
+    // bigdeal_key.
     const waitNames = ['key', 'line', 'edit', 'end'];
+    const announcementNames = ['none', 'wait', 'typed', 'end'];
     const shiftBit = 1;
     const ctrlBit = 2;
     const altBit = 4;
@@ -28,7 +30,8 @@ var bigdealPage = (function () {
     /// `ended` once the show is over; `waits` counts the pictures shown at a wait (not those
     /// of each change while a line is typed), `lastWait` says why the last one was shown;
     /// `firstFrameMs` is when the frame that first showed a picture of the show left the page
-    /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas.
+    /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas;
+    /// `said` is what the page last gave screen readers to say, `saidCount` how often it did.
     const state = {
         frames: 0,
         waits: 0,
@@ -39,6 +42,8 @@ var bigdealPage = (function () {
         bells: 0,
         firstFrameMs: null,
         lastFrameMs: null,
+        said: '',
+        saidCount: 0,
     };
     window.bigdeal = state;
 
@@ -159,7 +164,8 @@ var bigdealPage = (function () {
         }
     }
 
-    function showPicture(rgba, width, height, waitKind, text, cursorRow) {
+    function showPicture(rgba, width, height, waitKind, text, cursorRow, announcementKind,
+                         announcement) {
         if (picture.width !== width || picture.height !== height) {
             picture.width = width;
             picture.height = height;
@@ -175,14 +181,16 @@ var bigdealPage = (function () {
             restartInput();
         }
         state.lastFrameMs = now;
-        showText(text.split('\n').slice(0, -1), cursorRow, state.lastWait);
+        showText(text.split('\n').slice(0, -1), announcementNames[announcementKind], announcement);
     }
 
     // ---- The screen's text, for screen readers ----
 
-    let readRows = [];  // the rows as the last wait showed them
+    // The host gives with each picture its rows as a screen reader reads them, and what to say
+    // of it: at a wait and at the end at once, the line being typed once the typing pauses.
     let typingTimer = 0;
-    const typingPause = 700;  // ms after the last change of a typed line before it is read
+    const typingPause = 700;  // ms after the last change of a typed line before it is said
+    let nextRegion = 0;
 
     function setRows(rows) {
         while (rowsBlock.children.length < rows.length) {
@@ -196,46 +204,31 @@ var bigdealPage = (function () {
         });
     }
 
-    /// The non-blank rows that the last wait did not show, in order; a row that scrolled up
-    /// is not new.
-    function newRows(rows) {
-        const before = new Map();
-        for (const row of readRows) {
-            before.set(row, (before.get(row) || 0) + 1);
-        }
-        return rows.filter((row) => {
-            const count = before.get(row) || 0;
-            before.set(row, count - 1);
-            return row.trim() !== '' && count <= 0;
-        });
-    }
-
-    let said = '';
-
+    /// The two live regions take turns, each emptied before it speaks again, so that a text
+    /// said as it was said last time is an addition that is said again.
     function say(text) {
-        said = text;
-        spoken.textContent = text;
+        const region = spokenRegions[nextRegion];
+        nextRegion = 1 - nextRegion;
+        spokenRegions[nextRegion].textContent = '';
+        region.textContent = text;
+        state.said = text;
+        state.saidCount += 1;
     }
 
-    /// Every picture's rows are in the page; what a wait brings is read out at the wait, and a
-    /// line being typed once the typing pauses.
-    function showText(rows, cursorRow, wait) {
+    function showText(rows, kind, announcement) {
         setRows(rows);
-        clearTimeout(typingTimer);
-        if (wait === 'edit') {
-            const row = rows[cursorRow - 1] || '';
-            typingTimer = setTimeout(() => {
-                if (row.trim() !== said) {
-                    say(row.trim());
-                }
-            }, typingPause);
+        if (kind === 'none') {
             return;
         }
-        const fresh = newRows(rows);
-        readRows = rows;
-        if (fresh.length > 0) {
-            say(fresh.map((row) => row.trim()).join('\n'));
+        // Whatever comes now replaces a typed line not yet said.
+        clearTimeout(typingTimer);
+        if (kind === 'typed') {
+            if (announcement !== '') {
+                typingTimer = setTimeout(() => say(announcement), typingPause);
+            }
+            return;
         }
+        say(announcement);
     }
 
     // ---- The keyboard ----
@@ -610,7 +603,6 @@ var bigdealPage = (function () {
         clearNotice();
         Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
                               replay: Boolean(replay)});
-        readRows = [];
         input.focus();
         if (replay) {
             replayMemory = _malloc(Math.max(replay.length, 1));

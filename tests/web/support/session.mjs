@@ -179,10 +179,10 @@ export async function playComparing(session, strokes, screens, label, {atEveryWa
     return {compared, state};
 }
 
-/// A text row as a reader gets it: a cell that shows no character read as a blank, runs of
-/// blanks as one.
+/// A text row as a reader gets it: a cell of a picture (one that shows no character, or a
+/// block or box character) read as a blank, runs of blanks as one.
 export function readable(row) {
-    return row.replaceAll('\uFFFD', ' ').replace(/\s+/g, ' ').trim();
+    return row.replace(/[\uFFFD\u2500-\u259F]/g, ' ').replace(/\s+/g, ' ').trim();
 }
 
 /// The rows of the screen's text as the page holds them, readable.
