@@ -21,13 +21,16 @@ export async function openPage(context, url, {initScript} = {}) {
 }
 
 /// {page, errors, press(stroke), close()} for a page of Firefox, of the size that Playwright's
-/// options `viewport` and `deviceScaleFactor` give.
+/// options `viewport` and `deviceScaleFactor` give, with `initScript` run before its own.
 export async function openFirefoxPage(firefox, url, options = {}) {
     const page = await firefox.browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     if (options.viewport) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
+    }
+    if (options.initScript) {
+        await page.evaluateOnNewDocument(options.initScript);
     }
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
