@@ -35,6 +35,20 @@ function rowsChecker(session, label) {
     };
 }
 
+/// The description of the button for another show: in Chromium's accessibility tree, in
+/// Firefox the text that its aria-describedby names.
+async function againDescription(session) {
+    if (session.cdp) {
+        const {nodes} = await session.cdp.send('Accessibility.getFullAXTree');
+        const button = nodes.find((node) => node.role?.value === 'button' && node.name?.value === 'Noch eine Show');
+        return button?.description?.value ?? '';
+    }
+    return session.page.evaluate(() => {
+        const ids = document.getElementById('again').getAttribute('aria-describedby') ?? '';
+        return ids.split(' ').map((id) => document.getElementById(id)?.textContent ?? '').join(' ').trim();
+    });
+}
+
 /// A picture's characters, which screen readers must never get.
 const pictureCharacters = /[\uFFFD\u2500-\u259F]/;
 
@@ -49,6 +63,8 @@ function speechChecker(session, label) {
         assert.doesNotMatch(rows, pictureCharacters, `${label}: the page's text rows`);
         if (screen.wait === 'end') {
             assert.equal(lines.at(-1), 'Die Show ist zu Ende.', `${label}: said at the end`);
+            // Said again with the button that the focus moves to, should the move cut it off.
+            assert.equal(await againDescription(session), 'Die Show ist zu Ende.', `${label}: the button's description`);
             return;
         }
         const question = lines.at(-1);
