@@ -184,6 +184,41 @@ var bigdealPage = (function () {
         showText(text.split('\n').slice(0, -1), announcementNames[announcementKind], announcement);
     }
 
+    // ---- The part of the page that an on-screen keyboard leaves in sight ----
+
+    // A keyboard shrinks the page (Chrome for Android, as the page's viewport asks it to) or
+    // covers its lower part (iOS Safari); either way the visual viewport is what stays in
+    // sight, and the page is laid out in it, so that the row the show asks on stays above
+    // the keyboard. A page zoomed in by the player is left as it is.
+    const touchScreen = window.matchMedia('(pointer: coarse)');
+    const tallestSight = new Map();  // the tallest sight seen at each width of the page
+
+    function fitSight() {
+        const view = window.visualViewport;
+        const zoomed = !view || view.scale > 1.01;
+        const height = zoomed ? window.innerHeight : view.height;
+        const top = zoomed ? 0 : view.offsetTop;
+        const tallest = Math.max(tallestSight.get(window.innerWidth) || 0, height);
+        tallestSight.set(window.innerWidth, tallest);
+        const style = document.documentElement.style;
+        style.setProperty('--sight-height', `${height}px`);
+        style.setProperty('--sight-top', `${top}px`);
+        const keyboardOpen = touchScreen.matches && document.activeElement === input &&
+            height < 0.8 * tallest;
+        document.body.classList.toggle('keyboard', keyboardOpen);
+    }
+
+    function watchSight() {
+        if (window.visualViewport) {
+            visualViewport.addEventListener('resize', fitSight);
+            visualViewport.addEventListener('scroll', fitSight);
+        }
+        window.addEventListener('resize', fitSight);
+        input.addEventListener('focus', fitSight);
+        input.addEventListener('blur', fitSight);
+        fitSight();
+    }
+
     // ---- The screen's text, for screen readers ----
 
     // The host gives with each picture its rows as a screen reader reads them, and what to say
@@ -654,6 +689,7 @@ var bigdealPage = (function () {
     }
 
     listen();
+    watchSight();
     watchCanvasSize();
     takeEarlyKeys();
 
