@@ -1,7 +1,8 @@
 // Whole golden games played in the page by real key events, in Chromium and in Firefox: at
 // every wait the canvas shows, pixel for pixel, the screen that the native program dumps for
 // the same keys and clock, the page holds its text rows for screen readers (in Chromium's
-// accessibility tree too), and the picture keeps its size to the end.
+// accessibility tree too) and tells them what each wait asks, and the picture keeps its size
+// to the end.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 import {goldenGames, nativeScreens} from './support/dumps.mjs';
@@ -34,6 +35,54 @@ function rowsChecker(session, label) {
     };
 }
 
+/// The description of the button for another show: in Chromium's accessibility tree, in
+/// Firefox the text that its aria-describedby names.
+async function againDescription(session) {
+    if (session.cdp) {
+        const {nodes} = await session.cdp.send('Accessibility.getFullAXTree');
+        const button = nodes.find((node) => node.role?.value === 'button' && node.name?.value === 'Noch eine Show');
+        return button?.description?.value ?? '';
+    }
+    return session.page.evaluate(() => {
+        const ids = document.getElementById('again').getAttribute('aria-describedby') ?? '';
+        return ids.split(' ').map((id) => document.getElementById(id)?.textContent ?? '').join(' ').trim();
+    });
+}
+
+/// A picture's characters, which screen readers must never get.
+const pictureCharacters = /[\uFFFD\u2500-\u259F]/;
+
+/// What the page tells screen readers at each wait: the question last (for a line, the text
+/// before the cursor), with a box or door question the audience's call, and never a picture's
+/// characters, neither there nor in the text rows; at the end, that the show is over.
+function speechChecker(session, label) {
+    return async (screen, state) => {
+        const lines = state.said.split('\n');
+        assert.doesNotMatch(state.said, pictureCharacters, `${label}: said`);
+        const rows = await session.page.evaluate(() => document.getElementById('rows').textContent);
+        assert.doesNotMatch(rows, pictureCharacters, `${label}: the page's text rows`);
+        if (screen.wait === 'end') {
+            assert.equal(lines.at(-1), 'Die Show ist zu Ende.', `${label}: said at the end`);
+            // Said again with the button that the focus moves to, should the move cut it off.
+            assert.equal(await againDescription(session), 'Die Show ist zu Ende.', `${label}: the button's description`);
+            return;
+        }
+        const question = lines.at(-1);
+        if (screen.wait === 'line') {
+            const asked = readable(screen.rows[screen.cursorRow - 1].slice(0, screen.cursorColumn - 1));
+            assert.ok(question.endsWith(asked), `${label}: said ${JSON.stringify(state.said)}, asked ${asked}`);
+        } else {
+            const key = screen.wait.slice('key:'.length);
+            assert.ok(question.includes(`<${key}>`), `${label}: said ${JSON.stringify(state.said)}`);
+        }
+        assert.equal(lines.filter((line) => line === question).length, 1, `${label}: the question once`);
+        if (/^Welche(s Tor| Kiste)/.test(question)) {
+            const audience = screen.rows.map(readable).find((row) => row.startsWith('Publikum'));
+            assert.ok(lines.includes(audience), `${label}: said ${JSON.stringify(state.said)} without ${audience}`);
+        }
+    };
+}
+
 for (const browser of browsers) {
     describe(browser.name, () => {
         const fixture = browser.fixture();
@@ -44,8 +93,14 @@ for (const browser of browsers) {
                 try {
                     const label = `${browser.name}, ${game.name}`;
                     const startBox = await screenBox(session.page);
+                    const checkRows = rowsChecker(session, label);
+                    const checkSpeech = speechChecker(session, label);
+                    const atEveryWait = async (screen, state) => {
+                        await checkRows(screen);
+                        await checkSpeech(screen, state);
+                    };
                     const {compared, state} = await playComparing(session, strokesOf(game.keys), screens, label,
-                                                                  {atEveryWait: rowsChecker(session, label)});
+                                                                  {atEveryWait});
                     if (state.ended) {
                         assert.equal(compared, screens.length, 'the page waited as often as the native program');
                     } else {

@@ -1,13 +1,14 @@
 // The page on phones, in Chromium's profiles of them: a tap gives the text input the keyboard
-// and it keeps it, and whatever an on-screen keyboard does to the text input (typing,
-// composing, taking a suggestion, deleting words) gives the show's line the same text.
+// and it keeps it, whatever an on-screen keyboard does to the text input (typing, composing,
+// taking a suggestion, deleting words) gives the show's line the same text, and with the
+// keyboard open the row asked on stays in sight above it.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {devices} from 'playwright-core';
 import {nativeScreens} from './support/dumps.mjs';
 import {browserFixture} from './support/fixture.mjs';
 import {characterStroke} from './support/keys.mjs';
-import {assertPictureShows, canvasPicture, openPageIn, screenIndices, untilReady} from './support/session.mjs';
+import {assertPictureShows, canvasPicture, openPage, openPageIn, screenIndices, untilReady} from './support/session.mjs';
 
 const fixture = browserFixture();
 const time = '20:15:00.00';
@@ -49,6 +50,82 @@ test('a tap on the picture gives the keyboard to the text input, and it keeps it
             assert.equal((await untilReady(page)).lastWait, 'edit', `${phone}: the tapped input types`);
         } finally {
             await session.close();
+        }
+    }
+});
+
+/// An on-screen keyboard that covers the lower part of the page, as iOS Safari's does (and
+/// Chrome's, unless the page asks it to shrink the page): the layout stays as it is and the
+/// visual viewport, which the page sees in its place, loses that part. `openKeyboard(share)`
+/// covers that share of the page's height.
+function coveringKeyboard() {
+    const real = window.visualViewport;
+    const view = new EventTarget();
+    let covered = 0;
+    for (const name of ['width', 'offsetLeft', 'offsetTop', 'pageLeft', 'pageTop', 'scale']) {
+        Object.defineProperty(view, name, {get: () => real[name]});
+    }
+    Object.defineProperty(view, 'height', {get: () => real.height - covered});
+    for (const type of ['resize', 'scroll']) {
+        real.addEventListener(type, () => view.dispatchEvent(new Event(type)));
+    }
+    Object.defineProperty(window, 'visualViewport', {value: view, configurable: true});
+    window.openKeyboard = (share) => {
+        covered = Math.round(real.height * share);
+        view.dispatchEvent(new Event('resize'));
+    };
+}
+
+/// Where the text row stands in the page and what of the page is in sight, in CSS pixels of
+/// the layout viewport; and the picture's width against the widest 4:3 that the sight holds.
+function rowInSight(page, row) {
+    return page.evaluate((number) => new Promise((resolve) => {
+        // After the layout that the keyboard's resize asked for.
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            const box = document.getElementById('screen').getBoundingClientRect();
+            const view = window.visualViewport;
+            const widest = Math.min(view.width, (view.height * 4) / 3);
+            resolve({top: box.top + (box.height * (number - 1)) / 25, bottom: box.top + (box.height * number) / 25,
+                     sightTop: view.offsetTop, sightBottom: view.offsetTop + view.height,
+                     pictureShare: box.width / widest});
+        }));
+    }), row);
+}
+
+test('with an on-screen keyboard open the row asked on stays in sight, the picture as large as it can', async () => {
+    const share = 0.45;  // of the page's height, as the keyboards of these phones take it in portrait
+    for (const phone of ['Pixel 7', 'iPhone SE', 'iPhone 13', 'iPad (gen 7)']) {
+        for (const kind of ['covering', 'shrinking']) {
+            const label = `${phone}, a ${kind} keyboard`;
+            const context = await fixture.browser.newContext(devices[phone]);
+            const session = await openPage(context, `${fixture.server.url}?time=${time}`,
+                                           kind === 'covering' ? {initScript: coveringKeyboard} : {});
+            const {page} = session;
+            try {
+                await untilReady(page);
+                await page.tap('#screen');
+                if (kind === 'covering') {
+                    await page.evaluate((covered) => window.openKeyboard(covered), share);
+                } else {
+                    const {width, height} = devices[phone].viewport;
+                    await page.setViewportSize({width, height: Math.round(height * (1 - share))});
+                }
+                // The round's heading asks for its key on row 23, the name line on row 1.
+                for (const [row, key] of [[23, 'a'], [1, null]]) {
+                    const sight = await rowInSight(page, row);
+                    assert.ok(sight.top >= sight.sightTop - 0.5 && sight.bottom <= sight.sightBottom + 0.5,
+                              `${label}: row ${row} at ${sight.top} to ${sight.bottom}, in sight ` +
+                              `${sight.sightTop} to ${sight.sightBottom}`);
+                    assert.ok(sight.pictureShare > 0.95, `${label}: the picture takes ${sight.pictureShare} of the room`);
+                    if (key) {
+                        await session.press(characterStroke(key));
+                        assert.equal((await untilReady(page)).lastWait, 'edit', `${label}: the key reached the show`);
+                    }
+                }
+                assert.deepEqual(session.errors, []);
+            } finally {
+                await context.close();
+            }
         }
     }
 });

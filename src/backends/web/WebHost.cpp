@@ -11,8 +11,11 @@ namespace {
 // The page's side of the host, in page.js.
 EM_JS(void, showPicture,
       (const std::uint32_t* rgba, int width, int height, int waitKind, const char* text,
-       int cursorRow),
-      { bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow); });
+       int cursorRow, int announcementKind, const char* announcement),
+      {
+          bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow,
+                                  announcementKind, UTF8ToString(announcement));
+      });
 EM_JS(void, ringBell, (), { bigdealPage.bell(); });
 EM_ASYNC_JS(void, sleepUntilKey, (), { await bigdealPage.sleepUntilKey(); });
 EM_ASYNC_JS(void, sleepFor, (int milliseconds), { await bigdealPage.pause(milliseconds); });
@@ -22,18 +25,15 @@ int waitNumber(WaitKind wait) {
     return static_cast<int>(wait);
 }
 
-/// The rows as a screen reader should read them, one line each: a cell that shows no
-/// character (a picture, half a glyph) reads as a blank.
+/// How the page says an announcement; the numbers of `Announcement::Kind`.
+int announcementNumber(speech::Announcement::Kind kind) {
+    return static_cast<int>(kind);
+}
+
+/// The rows as a screen reader reads them, one line each, without the pictures' cells.
 void appendRows(std::string& text, const Frame& frame) {
-    if (frame.cells.size() != static_cast<std::size_t>(frame.rows * frame.columns)) {
-        return;
-    }
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < frame.columns; ++column) {
-            const char32_t character =
-                frame.cells[static_cast<std::size_t>(row * frame.columns + column)].character;
-            appendUtf8(text, character == U'\uFFFD' ? U' ' : character);
-        }
+    for (int row = 1; row <= frame.rows; ++row) {
+        text += speech::spokenRow(frame, row);
         text += '\n';
     }
 }
@@ -46,8 +46,9 @@ void WebHost::present(const Frame& frame) {
     if (frame.modeNumber != 0) {
         appendRows(text_, frame);
     }
+    const speech::Announcement said = announcer_.next(frame);
     showPicture(picture_.pixels.data(), picture_.width, picture_.height, waitNumber(frame.wait),
-                text_.c_str(), frame.cursorRow);
+                text_.c_str(), frame.cursorRow, announcementNumber(said.kind), said.text.c_str());
 }
 
 KeyInput WebHost::pollKey() {

@@ -13,6 +13,7 @@
 #include "backends/shared/KeyQueue.h"
 #include "host/Host.h"
 #include "pc/PcKeyboard.h"
+#include "speech/Announcer.h"
 
 namespace bigdeal::web {
 
@@ -46,8 +47,9 @@ class WebHost : public Host {
   private:
     std::optional<TimeOfDay> time_;
     KeyQueue queue_;
-    FramePicture picture_;  ///< the frame as RGBA, as the canvas takes it
-    std::string text_;      ///< the frame's text rows, for screen readers
+    FramePicture picture_;         ///< the frame as RGBA, as the canvas takes it
+    std::string text_;             ///< the frame's text rows, for screen readers
+    speech::Announcer announcer_;  ///< what the page's live region says of each frame
 };
 
 }  // namespace bigdeal::web

@@ -10,7 +10,7 @@ var bigdealPage = (function () {
     const picture = document.getElementById('picture');
     const input = document.getElementById('keys');
     const rowsBlock = document.getElementById('rows');
-    const spoken = document.getElementById('spoken');
+    const spokenRegions = [document.getElementById('spoken'), document.getElementById('spoken-next')];
     const notice = document.getElementById('notice');
     const noticeText = document.getElementById('notice-text');
     const again = document.getElementById('again');
@@ -18,8 +18,10 @@ var bigdealPage = (function () {
     const screenshotButton = document.getElementById('screenshot');
     const muteButton = document.getElementById('mute');
 
-    // The host's WaitKind by number, and the modifier bits of bigdeal_key.
+    // The host's WaitKind and speech::Announcement::Kind by number, and the modifier bits of
+    // bigdeal_key.
     const waitNames = ['key', 'line', 'edit', 'end'];
+    const announcementNames = ['none', 'wait', 'typed', 'end'];
     const shiftBit = 1;
     const ctrlBit = 2;
     const altBit = 4;
@@ -32,6 +34,7 @@ var bigdealPage = (function () {
     /// for the screen, `lastFrameMs` when the last picture was put into the page's canvas;
     /// `continuing` holds while a kept show's keys are played again, and `caughtUpMs` says how
     /// long that took until the player had the keyboard.
+    /// `said` is what the page last gave screen readers to say, `saidCount` how often it did.
     const state = {
         frames: 0,
         waits: 0,
@@ -46,6 +49,8 @@ var bigdealPage = (function () {
         lastFrameMs: null,
         continuing: false,
         caughtUpMs: null,
+        said: '',
+        saidCount: 0,
     };
     window.bigdeal = state;
 
@@ -169,7 +174,8 @@ var bigdealPage = (function () {
         }
     }
 
-    function showPicture(rgba, width, height, waitKind, text, cursorRow) {
+    function showPicture(rgba, width, height, waitKind, text, cursorRow, announcementKind,
+                         announcement) {
         if (picture.width !== width || picture.height !== height) {
             picture.width = width;
             picture.height = height;
@@ -185,17 +191,54 @@ var bigdealPage = (function () {
             restartInput();
         }
         state.lastFrameMs = now;
-        showText(text.split('\n').slice(0, -1), cursorRow, state.lastWait);
+        showText(text.split('\n').slice(0, -1), announcementNames[announcementKind], announcement);
         if (state.lastWait !== 'edit') {
             waitWatchers.forEach((watch) => watch(state.lastWait, {stopping: next !== null}));
         }
     }
 
+    // ---- The part of the page that an on-screen keyboard leaves in sight ----
+
+    // A keyboard shrinks the page (Chrome for Android, as the page's viewport asks it to) or
+    // covers its lower part (iOS Safari); either way the visual viewport is what stays in
+    // sight, and the page is laid out in it, so that the row the show asks on stays above
+    // the keyboard. A page zoomed in by the player is left as it is.
+    const touchScreen = window.matchMedia('(pointer: coarse)');
+    const tallestSight = new Map();  // the tallest sight seen at each width of the page
+
+    function fitSight() {
+        const view = window.visualViewport;
+        const zoomed = !view || view.scale > 1.01;
+        const height = zoomed ? window.innerHeight : view.height;
+        const top = zoomed ? 0 : view.offsetTop;
+        const tallest = Math.max(tallestSight.get(window.innerWidth) || 0, height);
+        tallestSight.set(window.innerWidth, tallest);
+        const style = document.documentElement.style;
+        style.setProperty('--sight-height', `${height}px`);
+        style.setProperty('--sight-top', `${top}px`);
+        const keyboardOpen = touchScreen.matches && document.activeElement === input &&
+            height < 0.8 * tallest;
+        document.body.classList.toggle('keyboard', keyboardOpen);
+    }
+
+    function watchSight() {
+        if (window.visualViewport) {
+            visualViewport.addEventListener('resize', fitSight);
+            visualViewport.addEventListener('scroll', fitSight);
+        }
+        window.addEventListener('resize', fitSight);
+        input.addEventListener('focus', fitSight);
+        input.addEventListener('blur', fitSight);
+        fitSight();
+    }
+
     // ---- The screen's text, for screen readers ----
 
-    let readRows = [];  // the rows as the last wait showed them
+    // The host gives with each picture its rows as a screen reader reads them, and what to say
+    // of it: at a wait and at the end at once, the line being typed once the typing pauses.
     let typingTimer = 0;
-    const typingPause = 700;  // ms after the last change of a typed line before it is read
+    const typingPause = 700;  // ms after the last change of a typed line before it is said
+    let nextRegion = 0;
 
     function setRows(rows) {
         while (rowsBlock.children.length < rows.length) {
@@ -209,46 +252,31 @@ var bigdealPage = (function () {
         });
     }
 
-    /// The non-blank rows that the last wait did not show, in order; a row that scrolled up
-    /// is not new.
-    function newRows(rows) {
-        const before = new Map();
-        for (const row of readRows) {
-            before.set(row, (before.get(row) || 0) + 1);
-        }
-        return rows.filter((row) => {
-            const count = before.get(row) || 0;
-            before.set(row, count - 1);
-            return row.trim() !== '' && count <= 0;
-        });
-    }
-
-    let said = '';
-
+    /// The two live regions take turns, each emptied before it speaks again, so that a text
+    /// said as it was said last time is an addition that is said again.
     function say(text) {
-        said = text;
-        spoken.textContent = text;
+        const region = spokenRegions[nextRegion];
+        nextRegion = 1 - nextRegion;
+        spokenRegions[nextRegion].textContent = '';
+        region.textContent = text;
+        state.said = text;
+        state.saidCount += 1;
     }
 
-    /// Every picture's rows are in the page; what a wait brings is read out at the wait, and a
-    /// line being typed once the typing pauses.
-    function showText(rows, cursorRow, wait) {
+    function showText(rows, kind, announcement) {
         setRows(rows);
-        clearTimeout(typingTimer);
-        if (wait === 'edit') {
-            const row = rows[cursorRow - 1] || '';
-            typingTimer = setTimeout(() => {
-                if (row.trim() !== said) {
-                    say(row.trim());
-                }
-            }, typingPause);
+        if (kind === 'none') {
             return;
         }
-        const fresh = newRows(rows);
-        readRows = rows;
-        if (fresh.length > 0) {
-            say(fresh.map((row) => row.trim()).join('\n'));
+        // Whatever comes now replaces a typed line not yet said.
+        clearTimeout(typingTimer);
+        if (kind === 'typed') {
+            if (announcement !== '') {
+                typingTimer = setTimeout(() => say(announcement), typingPause);
+            }
+            return;
         }
+        say(announcement);
     }
 
     // ---- The keyboard ----
@@ -688,7 +716,6 @@ var bigdealPage = (function () {
         clearNotice();
         Object.assign(state, {frames: 0, waits: 0, lastWait: null, ended: false,
                               replay: Boolean(replay) && !continuing, continuing, caughtUpMs: null});
-        readRows = [];
         input.focus();
         if (replay) {
             replayMemory = _malloc(Math.max(replay.length, 1));
@@ -756,6 +783,7 @@ var bigdealPage = (function () {
 
     readMuted();
     listen();
+    watchSight();
     watchCanvasSize();
     takeEarlyKeys();
 

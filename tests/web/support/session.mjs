@@ -36,7 +36,7 @@ export async function openPage(context, url, {initScript} = {}) {
 }
 
 /// {page, errors, press(stroke), close()} for a page of Firefox, of the size that Playwright's
-/// options `viewport` and `deviceScaleFactor` give.
+/// options `viewport` and `deviceScaleFactor` give, with `initScript` run before its own.
 export async function openFirefoxPage(firefox, url, options = {}) {
     const page = await firefox.browser.newPage();
     const errors = [];
@@ -45,6 +45,9 @@ export async function openFirefoxPage(firefox, url, options = {}) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
     }
     await page.evaluateOnNewDocument(asAFirstVisit);
+    if (options.initScript) {
+        await page.evaluateOnNewDocument(options.initScript);
+    }
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
 }
@@ -195,10 +198,10 @@ export async function playComparing(session, strokes, screens, label, {atEveryWa
     return {compared, state};
 }
 
-/// A text row as a reader gets it: a cell that shows no character read as a blank, runs of
-/// blanks as one.
+/// A text row as a reader gets it: a cell of a picture (one that shows no character, or a
+/// block or box character) read as a blank, runs of blanks as one.
 export function readable(row) {
-    return row.replaceAll('\uFFFD', ' ').replace(/\s+/g, ' ').trim();
+    return row.replace(/[\uFFFD\u2500-\u259F]/g, ' ').replace(/\s+/g, ' ').trim();
 }
 
 /// The rows of the screen's text as the page holds them, readable.
