@@ -21,12 +21,11 @@
 #include "relay/RecordingHost.h"
 #include "relay/ReplayFile.h"
 #include "relay/ReplayHost.h"
-#if BIGDEAL_WITH_TERMINAL
+// The hosts' options are read whether or not the hosts are built in.
 #include "backends/terminal/TerminalHost.h"
-#endif
+#include "backends/window/WindowHost.h"
 #if BIGDEAL_WITH_WINDOW
 #include "backends/window/DesktopPresence.h"
-#include "backends/window/WindowHost.h"
 #endif
 #include "show/Show.h"
 
@@ -36,7 +35,7 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE]\n"
+    "               [--record FILE | --replay FILE] [--text]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -45,6 +44,8 @@ constexpr const char* kUsage =
     "  --record FILE write the game into FILE as it goes, to be replayed\n"
     "  --replay FILE play the game recorded in FILE again: at full speed with --headless,\n"
     "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
+    "  --text        with the terminal: draw the text alone, pictures as blanks, for a\n"
+    "                screen reader or a braille display\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -59,6 +60,8 @@ struct Options {
     std::optional<std::string> dumpFolder;
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
+    WindowSpeech speech = WindowSpeech::WhileScreenReaderRuns;
+    TerminalDrawing drawing = TerminalDrawing::Picture;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -119,12 +122,21 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.recordFile = std::string(value());
         } else if (argument == "--replay") {
             options.replayFile = std::string(value());
+        } else if (argument == "--text") {
+            options.drawing = TerminalDrawing::TextOnly;
         } else {
             usageError("unknown option '" + std::string(argument) + "'");
         }
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
+    }
+    // It asks for the terminal, which it chooses when no host is named.
+    if (options.drawing == TerminalDrawing::TextOnly) {
+        if (options.host != HostChoice::Automatic && options.host != HostChoice::Terminal) {
+            usageError("--text works with --terminal only");
+        }
+        options.host = HostChoice::Terminal;
     }
     if (options.recordFile && options.replayFile) {
         usageError("choose only one of --record and --replay");
@@ -141,20 +153,22 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
 }
 
 /// The window host, or nullptr and why not; a build without it says so.
-std::unique_ptr<Host> windowHost(std::string& error) {
+std::unique_ptr<Host> windowHost(const Options& options, std::string& error) {
 #if BIGDEAL_WITH_WINDOW
-    return openWindowHost(error);
+    return openWindowHost({options.speech}, error);
 #else
+    static_cast<void>(options);
     error = "cannot open a window: this bigdeal is built without the window host";
     return nullptr;
 #endif
 }
 
 /// The terminal host, or nullptr and why not; a build without it says so.
-std::unique_ptr<Host> terminalHost(std::string& error) {
+std::unique_ptr<Host> terminalHost(const Options& options, std::string& error) {
 #if BIGDEAL_WITH_TERMINAL
-    return openTerminalHost(error);
+    return openTerminalHost(options.drawing, error);
 #else
+    static_cast<void>(options);
     error = "cannot play in the terminal: this bigdeal is built without the terminal host";
     return nullptr;
 #endif
@@ -183,12 +197,12 @@ std::unique_ptr<Host> openHost(const Options& options) {
             return std::make_unique<HeadlessHost>(std::move(dumps));
         }
         case HostChoice::Window:
-            if (auto host = windowHost(error)) {
+            if (auto host = windowHost(options, error)) {
                 return host;
             }
             fail(1, error);
         case HostChoice::Terminal:
-            if (auto host = terminalHost(error)) {
+            if (auto host = terminalHost(options, error)) {
                 return host;
             }
             fail(1, error);
@@ -199,12 +213,12 @@ std::unique_ptr<Host> openHost(const Options& options) {
     // window's libraries; and nothing plays unseen: without a window or a terminal the person
     // is told, instead of a game that reads keys from nowhere.
     if (mayReachDesktop()) {
-        if (auto host = windowHost(error)) {
+        if (auto host = windowHost(options, error)) {
             return host;
         }
     }
     if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
-        if (auto host = terminalHost(error)) {
+        if (auto host = terminalHost(options, error)) {
             return host;
         }
     }

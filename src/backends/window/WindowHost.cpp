@@ -261,7 +261,8 @@ void keepFromLaunchingABus() {
 
 }  // namespace
 
-std::unique_ptr<Host> openWindowHost(std::string& error) {
+std::unique_ptr<Host> openWindowHost([[maybe_unused]] const WindowOptions& options,
+                                     std::string& error) {
 #ifdef __linux__
     if (!mayReachDesktop()) {
         error = noDisplayMessage;

@@ -8,8 +8,19 @@
 
 namespace bigdeal {
 
+/// When the window says each screen aloud through the desktop's speech service.
+enum class WindowSpeech {
+    WhileScreenReaderRuns,  ///< only while the desktop's screen reader runs
+    Asked,                  ///< always; without a speech service, a line says so
+};
+
+/// What the command line asks of the window.
+struct WindowOptions {
+    WindowSpeech speech = WindowSpeech::WhileScreenReaderRuns;
+};
+
 /// The window host; nullptr and a one-line message in `error` when no display can be opened.
 /// The window module defines it on SDL; the program's definition loads that module first.
-std::unique_ptr<Host> openWindowHost(std::string& error);
+std::unique_ptr<Host> openWindowHost(const WindowOptions& options, std::string& error);
 
 }  // namespace bigdeal

@@ -76,6 +76,8 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
          2,
          "--replay plays at the time of day it was recorded at"},
         {{"--headless", "--record"}, 2, "--record needs a value"},
+        {{"--headless", "--text"}, 2, "--text works with --terminal only"},
+        {{"--window", "--text"}, 2, "--text works with --terminal only"},
     };
     for (const Case& c : cases) {
         const auto result = runBigdeal(c.arguments, "");

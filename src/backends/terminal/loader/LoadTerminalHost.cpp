@@ -4,11 +4,12 @@
 
 namespace bigdeal {
 
-std::unique_ptr<Host> openTerminalHost(std::string& error) {
-    return openHostModule(
+std::unique_ptr<Host> openTerminalHost(TerminalDrawing drawing, std::string& error) {
+    const auto* entry = static_cast<const terminal::OpenTerminalHost*>(loadHostModule(
         {"terminal", BIGDEAL_TERMINAL_MODULE, terminal::moduleEntryName,
          "cannot play in the terminal", "reinstall bigdeal, or play with --window or --headless"},
-        error);
+        error));
+    return entry != nullptr ? (*entry)(drawing, error) : nullptr;
 }
 
 }  // namespace bigdeal

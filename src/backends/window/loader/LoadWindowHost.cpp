@@ -5,14 +5,16 @@
 
 namespace bigdeal {
 
-std::unique_ptr<Host> openWindowHost(std::string& error) {
+std::unique_ptr<Host> openWindowHost(const WindowOptions& options, std::string& error) {
     if (!window::mayReachDesktop()) {
         error = window::noDisplayMessage;
         return nullptr;
     }
-    return openHostModule({"window", BIGDEAL_WINDOW_MODULE, window::moduleEntryName,
-                           "cannot open a window", "reinstall bigdeal, or play with --terminal"},
-                          error);
+    const auto* entry = static_cast<const window::OpenWindowHost*>(
+        loadHostModule({"window", BIGDEAL_WINDOW_MODULE, window::moduleEntryName,
+                        "cannot open a window", "reinstall bigdeal, or play with --terminal"},
+                       error));
+    return entry != nullptr ? (*entry)(options, error) : nullptr;
 }
 
 }  // namespace bigdeal

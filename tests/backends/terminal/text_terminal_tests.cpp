@@ -1,0 +1,99 @@
+// The terminal with the text alone (--text), read back from a tmux pane as a screen reader
+// reads it: at each question the rows are the headless dump's text, with blanks where the dump
+// shows a picture, block or box character, and the cursor stands where the player types.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "TerminalProgram.h"
+#include "pc/Cp437.h"
+#include "support/TimeLimits.h"
+
+namespace bigdeal {
+namespace {
+
+using std::chrono::seconds;
+using support::scaled;
+
+/// The first round up to its box question, then on to the first finalist's door question.
+const std::string kKeysToTheBox = "aAnna\r";
+const std::string kKeysToTheDoors =
+    "1\r1\r1\r1\rwaBernd\r1\r1\r1\r1\rwaCarla\r1\r1\r1\r1\rwaDora\r1\r1\r1\r1\r"
+    "waEmil\r1\r1\r1\r1\rwbw";
+
+/// A dump's row as the text terminal shows it: drawings as blanks, no blanks at the end.
+std::string textOf(const std::string& dumpRow) {
+    std::string text;
+    for (std::size_t at = 0; at < dumpRow.size();) {
+        const std::size_t from = at;
+        const char32_t character = decodeUtf8(dumpRow, at).value_or(U'\uFFFD');
+        const bool drawing =
+            character == U'\uFFFD' || (character >= U'\u2500' && character <= U'\u259F');
+        text += drawing ? std::string(" ") : dumpRow.substr(from, at - from);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string trimmedEnd(const std::string& row) {
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+class TextTerminal : public TerminalProgramTest {
+  protected:
+    void typeKeys(const std::string& keys) const {
+        std::size_t start = 0;
+        while (start < keys.size()) {
+            const std::size_t end = keys.find('\r', start);
+            const std::string text = keys.substr(start, end - start);
+            if (!text.empty()) {
+                pane_.typeText(text);
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            pane_.sendKeys({"Enter"});
+            start = end + 1;
+        }
+    }
+
+    /// Waits until the pane's top 25 rows are the dump's text and nothing else.
+    void expectShowsTextOf(const Dump& dump) const {
+        std::vector<std::string> wanted;
+        for (const std::string& row : dump.rows) {
+            wanted.push_back(textOf(row));
+        }
+        const bool shown = pane_.waitForScreen(
+            [&](const std::vector<std::string>& screen) {
+                for (std::size_t row = 0; row < screen.size(); ++row) {
+                    if (trimmedEnd(screen[row]) != (row < wanted.size() ? wanted[row] : "")) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            scaled(seconds(30)));
+        EXPECT_TRUE(shown) << joined(pane_.screen()) << "\nwanted:\n" << joined(wanted);
+        const auto [row, column] = dump.cursor();
+        EXPECT_EQ(pane_.format("#{cursor_y},#{cursor_x},#{cursor_flag}"),
+                  std::to_string(row - 1) + "," + std::to_string(column - 1) + ",1");
+    }
+};
+
+TEST_F(TextTerminal, EachQuestionShowsTheTextAloneWithTheCursorWhereThePlayerTypes) {
+    const std::vector<Dump> dumps = headlessDumps(pane_.folder(), kKeysToTheBox + kKeysToTheDoors);
+    ProgramStart start;
+    start.options = std::string(" --text --time ") + kTime;
+    ASSERT_NO_FATAL_FAILURE(startProgram(start));
+    typeKeys(kKeysToTheBox);
+    expectShowsTextOf(firstDump(dumps, "mode=9 wait=line cursor=1,27"));
+    typeKeys(kKeysToTheDoors);
+    expectShowsTextOf(dumps.back());
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "143\n");
+    expectSettingsAsFound();
+}
+
+}  // namespace
+}  // namespace bigdeal
