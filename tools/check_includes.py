@@ -4,10 +4,10 @@
 Each folder is one layer and may include from its own folder and from the folders listed for it
 below, nothing else. From the bottom: the host interface (host/) and the PC's vocabulary (pc/);
 the console on them, the show on the console; the key streams (keys/) and file code (files/)
-beside the show; the hosts that stand in front of another (relay/); the backends
-(backends/*/) on those; the program on everything. A backend's subfolders (loader, module,
-icon) belong to it. The program entries may include anything; the system libraries of a
-backend only that backend.
+beside the show; the hosts that stand in front of another (relay/); what a screen reader is
+told, read from the host's frames (speech/); the backends (backends/*/) on those; the program
+on everything. A backend's subfolders (loader, module, icon) belong to it. The program entries
+may include anything; the system libraries of a backend only that backend.
 
 Usage: check_includes.py SRC_DIR. Prints one line per fault and exits with 1 if there are any.
 """
@@ -17,7 +17,8 @@ import re
 import sys
 
 # What a backend may include besides itself: everything below the backends.
-BELOW_BACKENDS = {"host", "pc", "console", "keys", "files", "relay", "backends/loader"}
+BELOW_BACKENDS = {"host", "pc", "console", "keys", "files", "relay", "speech",
+                  "backends/loader"}
 
 # What each folder may include besides itself.
 ALLOWED = {
@@ -28,6 +29,7 @@ ALLOWED = {
     "keys": {"host", "pc"},
     "files": set(),
     "relay": {"host", "pc", "console", "keys", "files"},
+    "speech": {"host", "pc"},
     "backends/loader": {"host"},
     "backends/headless": BELOW_BACKENDS,
     "backends/terminal": BELOW_BACKENDS,

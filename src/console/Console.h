@@ -49,6 +49,8 @@ struct DisplayState {
     std::uint8_t textColour = info->textColour;
     Point lastPoint;
     DrawingArea drawingArea;
+    /// The rows written since the last wait, as `Frame::writtenRows` tells them.
+    std::uint32_t writtenRows = 0;
 };
 
 class Console {

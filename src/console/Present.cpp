@@ -40,6 +40,11 @@ void Console::present(WaitKind wait, char awaitedKey, const EditCursor& cursor) 
     frame.awaitedKey = awaitedKey;
     frame.editCursor = cursor;
     frame.cells = cells;
+    frame.writtenRows = display_.writtenRows;
+    // Each wait tells what was written since the one before it.
+    if (wait != WaitKind::Edit) {
+        display_.writtenRows = 0;
+    }
     host_.present(frame);
 }
 

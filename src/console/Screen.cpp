@@ -34,6 +34,7 @@ void Console::enterMode(ScreenMode mode) {
     display_.cursorRow = 1;
     display_.cursorColumn = 1;
     display_.drawingArea = {{0, 0}, {info.widthPixels - 1, info.heightPixels - 1}};
+    display_.writtenRows = 0;
     resetDrawingState();
 }
 
@@ -45,6 +46,7 @@ void Console::clearScreen() {
     display_.pixels.clear();
     display_.cursorRow = 1;
     display_.cursorColumn = 1;
+    display_.writtenRows = 0;
     resetDrawingState();
 }
 
@@ -94,6 +96,7 @@ void Console::writeCharacter(std::uint8_t code) {
         row += stride;
     }
     ++display_.cursorColumn;
+    display_.writtenRows |= 1u << (display_.cursorRow - 1);
 }
 
 void Console::writeText(const Text& text) {
@@ -146,6 +149,12 @@ void Console::scrollTextWindow() {
         std::memcpy(pixels + row, pixels + row + rowBytes, rowBytes);
     }
     std::memset(pixels + bottom - rowBytes, 0, rowBytes);
+    // The marks of the rows written move up with them; the blank bottom row holds nothing.
+    const int topBit = display_.textWindowTop - 1;
+    const int bottomBit = display_.textWindowBottom - 1;
+    const std::uint32_t window = ((2u << bottomBit) - 1) & ~((1u << topBit) - 1);
+    const std::uint32_t moved = (display_.writtenRows >> 1) & window & ~(1u << bottomBit);
+    display_.writtenRows = (display_.writtenRows & ~window) | moved;
 }
 
 }  // namespace bigdeal

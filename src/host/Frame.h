@@ -53,6 +53,10 @@ struct Frame {
     WaitKind wait = WaitKind::Edit;
     char awaitedKey = 0;    ///< the letter of a key-wait
     EditCursor editCursor;  ///< the line editor's cursor of an Edit frame
+    /// The text rows that characters were written to since the last wait, bit r − 1 for row r;
+    /// a row's mark moves with it when the text window scrolls. A row written again with the
+    /// same text is marked too: what a screen reader should say anew at this wait.
+    std::uint32_t writtenRows = 0;
     /// rows × columns, row-major; empty for a host that does not want cell readings.
     std::span<const CellReading> cells;
 };

@@ -98,6 +98,34 @@ TEST_F(ScreenTest, LineEndOnRow25ScrollsTheWindowAndLeavesRow25) {
     EXPECT_EQ(cursor(), std::make_pair(24, 1));
 }
 
+TEST_F(ScreenTest, EachWaitTellsTheRowsWrittenSinceTheWaitBefore) {
+    host.type({"a", "a", "a"});
+    console.selectMode(9);
+    console.setCursor(1, 1);
+    console.printText("top", false);
+    // The same text again is written again.
+    console.setCursor(3, 1);
+    console.printText("Publikum", false);
+    console.setCursor(3, 1);
+    console.printText("Publikum", false);
+    console.setCursor(25, 1);
+    console.printText("x", false);
+    // Scrolls rows 1 to 24 up: the marks go with the rows, row 1's out of the window.
+    console.setCursor(24, 1);
+    console.printText("bottom", true);
+    console.waitForKey("a");
+    console.waitForKey("a");
+    // What a clear blanks holds nothing written.
+    console.setCursor(5, 1);
+    console.printText("y", false);
+    console.clearScreen();
+    console.waitForKey("a");
+    ASSERT_EQ(host.frames.size(), 3u);
+    EXPECT_EQ(host.frames[0].frame.writtenRows, 1u << 1 | 1u << 22 | 1u << 24);
+    EXPECT_EQ(host.frames[1].frame.writtenRows, 0u);
+    EXPECT_EQ(host.frames[2].frame.writtenRows, 0u);
+}
+
 TEST_F(ScreenTest, AnItemThatFillsTheRowLeavesAPendingWrapAndOneLineEndMovesDownOnce) {
     console.selectMode(1);
     console.setCursor(5, 31);
