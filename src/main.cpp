@@ -35,7 +35,7 @@ using namespace bigdeal;
 
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
-    "               [--record FILE | --replay FILE] [--text]\n"
+    "               [--record FILE | --replay FILE] [--speak] [--text]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -44,6 +44,8 @@ constexpr const char* kUsage =
     "  --record FILE write the game into FILE as it goes, to be replayed\n"
     "  --replay FILE play the game recorded in FILE again: at full speed with --headless,\n"
     "                else at a pace to watch (a key skips ahead, Ctrl+C ends it)\n"
+    "  --speak       with the window: say each screen aloud through speech-dispatcher (the\n"
+    "                window does so by itself while the desktop's screen reader runs)\n"
     "  --text        with the terminal: draw the text alone, pictures as blanks, for a\n"
     "                screen reader or a braille display\n"
     "  --help        show this text\n"
@@ -122,6 +124,8 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             options.recordFile = std::string(value());
         } else if (argument == "--replay") {
             options.replayFile = std::string(value());
+        } else if (argument == "--speak") {
+            options.speech = WindowSpeech::Asked;
         } else if (argument == "--text") {
             options.drawing = TerminalDrawing::TextOnly;
         } else {
@@ -131,7 +135,13 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
     }
-    // It asks for the terminal, which it chooses when no host is named.
+    // Each asks for one host, which it chooses when none is named.
+    if (options.speech == WindowSpeech::Asked) {
+        if (options.host != HostChoice::Automatic && options.host != HostChoice::Window) {
+            usageError("--speak works with --window only");
+        }
+        options.host = HostChoice::Window;
+    }
     if (options.drawing == TerminalDrawing::TextOnly) {
         if (options.host != HostChoice::Automatic && options.host != HostChoice::Terminal) {
             usageError("--text works with --terminal only");

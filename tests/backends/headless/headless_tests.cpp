@@ -77,6 +77,7 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
          "--replay plays at the time of day it was recorded at"},
         {{"--headless", "--record"}, 2, "--record needs a value"},
         {{"--headless", "--text"}, 2, "--text works with --terminal only"},
+        {{"--terminal", "--speak"}, 2, "--speak works with --window only"},
         {{"--window", "--text"}, 2, "--text works with --terminal only"},
     };
     for (const Case& c : cases) {
