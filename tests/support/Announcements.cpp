@@ -15,8 +15,7 @@ class AnnouncedHost : public ScriptedHost {
     using ScriptedHost::ScriptedHost;
     void present(const Frame& frame) override {
         const speech::Announcement said = announcer_.next(frame);
-        if (said.kind == speech::Announcement::Kind::Wait ||
-            said.kind == speech::Announcement::Kind::End) {
+        if (frame.wait != WaitKind::Edit) {
             announcements.push_back(said.text);
         }
     }

@@ -7,8 +7,9 @@
 
 namespace bigdeal::support {
 
-/// The announcements of the waits and of the end, in order, for the key script (code page 437
-/// bytes, as the headless host reads them) played at the time of day.
+/// The announcement of each wait and of the end, in order, one for each of the headless host's
+/// dumps (empty where nothing is said), for the key script (code page 437 bytes, as the
+/// headless host reads them) played at the time of day.
 std::vector<std::string> waitAnnouncements(const std::string& keys, const std::string& time);
 
 }  // namespace bigdeal::support

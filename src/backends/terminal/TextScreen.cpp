@@ -3,16 +3,11 @@
 #include <cstddef>
 
 #include "pc/Cp437.h"
+#include "speech/Announcer.h"
 
 namespace bigdeal {
 
 namespace {
-
-/// A cell that is no character: part of a picture, or a block or box character, which a
-/// screen reader would read out by name.
-bool isDrawing(char32_t character) {
-    return character == U'\uFFFD' || (character >= U'\u2500' && character <= U'\u259F');
-}
 
 void appendCursorMove(std::string& out, int row, int column) {
     out += "\x1b[";
@@ -29,15 +24,16 @@ TextPicture textPictureOf(const Frame& frame) {
     const std::size_t count =
         static_cast<std::size_t>(frame.columns) * static_cast<std::size_t>(frame.rows);
     picture.rows.resize(static_cast<std::size_t>(frame.rows));
-    if (frame.cells.size() >= count) {
+    // The start-up text mode is shown blank, as every host shows it.
+    if (frame.modeNumber != 0 && frame.cells.size() >= count) {
         for (int row = 0; row < frame.rows; ++row) {
             std::string& text = picture.rows[static_cast<std::size_t>(row)];
             std::size_t kept = 0;
             for (int column = 0; column < frame.columns; ++column) {
                 const char32_t character =
                     frame.cells[static_cast<std::size_t>(row * frame.columns + column)].character;
-                appendUtf8(text, isDrawing(character) ? U' ' : character);
-                if (!isDrawing(character) && character != U' ') {
+                appendUtf8(text, speech::isPictureCharacter(character) ? U' ' : character);
+                if (!speech::isPictureCharacter(character) && character != U' ') {
                     kept = text.size();
                 }
             }

@@ -19,7 +19,8 @@ struct TextPicture {
 };
 
 /// The frame's text: each cell's character, a blank for a cell of a picture or a block or box
-/// character; the cursor at the line editor's cursor while a line is typed, else at the
+/// character, as the announcements leave them out, so that a screen reader reads each row as
+/// they say it; the cursor at the line editor's cursor while a line is typed, else at the
 /// console's.
 TextPicture textPictureOf(const Frame& frame);
 

@@ -1,14 +1,17 @@
 // The terminal with the text alone (--text), read back from a tmux pane as a screen reader
 // reads it: at each question the rows are the headless dump's text, with blanks where the dump
-// shows a picture, block or box character, and the cursor stands where the player types.
+// shows a picture, block or box character, and say what the page announces; the cursor stands
+// where the player types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "TerminalProgram.h"
 #include "pc/Cp437.h"
+#include "support/Announcements.h"
 #include "support/TimeLimits.h"
 
 namespace bigdeal {
@@ -40,6 +43,28 @@ std::string trimmedEnd(const std::string& row) {
     return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
+/// The row as an announcement says it: each run of blanks as one, none at the ends.
+std::string spoken(const std::string& row) {
+    std::string text;
+    for (const char c : row) {
+        if (c != ' ' || (!text.empty() && text.back() != ' ')) {
+            text += c;
+        }
+    }
+    return trimmedEnd(text);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 class TextTerminal : public TerminalProgramTest {
   protected:
     void typeKeys(const std::string& keys) const {
@@ -58,8 +83,10 @@ class TextTerminal : public TerminalProgramTest {
         }
     }
 
-    /// Waits until the pane's top 25 rows are the dump's text and nothing else.
-    void expectShowsTextOf(const Dump& dump) const {
+    /// Waits until the pane's top 25 rows are the dump's text and nothing else, in which each
+    /// line of the wait's announcement is a row as it is said (a line question up to the
+    /// cursor).
+    void expectShowsTextOf(const Dump& dump, const std::string& announcement) const {
         std::vector<std::string> wanted;
         for (const std::string& row : dump.rows) {
             wanted.push_back(textOf(row));
@@ -75,6 +102,14 @@ class TextTerminal : public TerminalProgramTest {
             },
             scaled(seconds(30)));
         EXPECT_TRUE(shown) << joined(pane_.screen()) << "\nwanted:\n" << joined(wanted);
+        const std::vector<std::string> screen = pane_.screen();
+        EXPECT_NE(announcement, "") << "every question is announced";
+        for (const std::string& line : linesOf(announcement)) {
+            EXPECT_TRUE(
+                std::any_of(screen.begin(), screen.end(),
+                            [&](const std::string& row) { return spoken(row).starts_with(line); }))
+                << "no row says: " << line;
+        }
         const auto [row, column] = dump.cursor();
         EXPECT_EQ(pane_.format("#{cursor_y},#{cursor_x},#{cursor_flag}"),
                   std::to_string(row - 1) + "," + std::to_string(column - 1) + ",1");
@@ -82,14 +117,21 @@ class TextTerminal : public TerminalProgramTest {
 };
 
 TEST_F(TextTerminal, EachQuestionShowsTheTextAloneWithTheCursorWhereThePlayerTypes) {
-    const std::vector<Dump> dumps = headlessDumps(pane_.folder(), kKeysToTheBox + kKeysToTheDoors);
+    const std::string keys = kKeysToTheBox + kKeysToTheDoors;
+    const std::vector<Dump> dumps = headlessDumps(pane_.folder(), keys);
+    const std::vector<std::string> announcements = support::waitAnnouncements(keys, kTime);
+    ASSERT_EQ(announcements.size(), dumps.size());
+    // The box question is the third wait; the door question the last before the end.
+    ASSERT_GE(dumps.size(), 4u);
+    ASSERT_EQ(dumps[2].field("wait"), "line");
     ProgramStart start;
     start.options = std::string(" --text --time ") + kTime;
     ASSERT_NO_FATAL_FAILURE(startProgram(start));
     typeKeys(kKeysToTheBox);
-    expectShowsTextOf(firstDump(dumps, "mode=9 wait=line cursor=1,27"));
+    expectShowsTextOf(dumps[2], announcements[2]);
     typeKeys(kKeysToTheDoors);
-    expectShowsTextOf(dumps.back());
+    const std::size_t doors = dumps.size() - 2;
+    expectShowsTextOf(dumps[doors], announcements[doors]);
     signalProgram(SIGTERM);
     EXPECT_EQ(exitStatus(), "143\n");
     expectSettingsAsFound();
