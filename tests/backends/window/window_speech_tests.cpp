@@ -71,8 +71,9 @@ TEST_F(WindowSpeech, SaysEachWaitsAnnouncementAndTheTypedLineOnceTypingPauses) {
     said = recorder_.awaitUtterances(4);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said.back(), announced[2]);
+    display_->requestClose(window_);
+    EXPECT_EQ(program_->exitWithin(endLimit()), 0);
     EXPECT_EQ(output(), "");
-    program_->kill();
     EXPECT_TRUE(recorder_.awaitServiceGone(scaled(std::chrono::seconds(5))))
         << "speech-dispatcher ends by its idle timeout once the window is gone";
 }
