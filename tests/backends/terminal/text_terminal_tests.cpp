@@ -137,5 +137,23 @@ TEST_F(TextTerminal, EachQuestionShowsTheTextAloneWithTheCursorWhereThePlayerTyp
     expectSettingsAsFound();
 }
 
+TEST_F(TextTerminal, ATooSmallTerminalIsAskedToGrowAndThenShowsTheText) {
+    ProgramStart start;
+    start.options = std::string(" --text --time ") + kTime;
+    start.columns = 60;
+    start.rows = 20;
+    ASSERT_NO_FATAL_FAILURE(startProgram(start));
+    ASSERT_TRUE(pane_.waitForText("Bitte vergr\u00f6\u00dfern Sie")) << joined(pane_.screen());
+    pane_.resize(100, 30);
+    EXPECT_TRUE(pane_.waitForScreen([](const std::vector<std::string>& screen) {
+        return trimmedEnd(screen[8]) == "               Runde 1" &&
+               std::none_of(screen.begin(), screen.end(), [](const std::string& row) {
+                   return row.find("Bitte") != std::string::npos;
+               });
+    })) << joined(pane_.screen());
+    signalProgram(SIGTERM);
+    EXPECT_EQ(exitStatus(), "143\n");
+}
+
 }  // namespace
 }  // namespace bigdeal
