@@ -13,10 +13,14 @@ cd "$(dirname "$0")"
 # its tests play in mlterm and xterm, which draw sixels, and in kitty. The tests read the
 # films back with giflib, a decoder that did not write them.
 # dbus-x11, as a desktop has it, lets the window tests see a message bus that SDL starts.
-play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev)
+# The window speaks through speech-dispatcher: its client library's header to build, the
+# service itself (with its generic output module) for the tests that listen to it.
+play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev
+               libspeechd-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
-               libgif-dev libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm xterm kitty
-               desktop-file-utils groff appstream dbus-x11 openbox weston python3 clang-format git)
+               libgif-dev libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm
+               xterm kitty desktop-file-utils groff appstream dbus-x11 openbox weston python3
+               clang-format git speech-dispatcher)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {

@@ -40,7 +40,7 @@ using namespace bigdeal;
 constexpr const char* kUsage =
     "usage: bigdeal [--window | --terminal | --headless] [--time HH:MM:SS.cc] [--dump DIR]\n"
     "               [--record FILE | --replay FILE [--film OUT.gif] [--pace P] |\n"
-    "                --continue FILE] [--mute]\n"
+    "                --continue FILE] [--mute] [--speak] [--text]\n"
     "  --window      play in a window\n"
     "  --terminal    play in this terminal\n"
     "  --headless    no picture: keys from standard input, for scripts and tests\n"
@@ -56,6 +56,10 @@ constexpr const char* kUsage =
     "                animated picture, headless and at full speed\n"
     "  --pace P      the pace of a replay watched or filmed: 0.5, 1, 2 or 4 times the usual\n"
     "  --mute        no bell\n"
+    "  --speak       with the window: say each screen aloud through speech-dispatcher (the\n"
+    "                window does so by itself while the desktop's screen reader runs)\n"
+    "  --text        with the terminal: draw the text alone, pictures as blanks, for a\n"
+    "                screen reader or a braille display\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Without --window, --terminal or --headless, bigdeal plays in a window when a desktop is\n"
@@ -74,6 +78,8 @@ struct Options {
     std::optional<std::string> filmFile;
     std::optional<Pace> pace;
     bool muted = false;
+    WindowSpeech speech = WindowSpeech::WhileScreenReaderRuns;
+    TerminalDrawing drawing = TerminalDrawing::Picture;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -145,6 +151,10 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
             }
         } else if (argument == "--mute") {
             options.muted = true;
+        } else if (argument == "--speak") {
+            options.speech = WindowSpeech::Asked;
+        } else if (argument == "--text") {
+            options.drawing = TerminalDrawing::TextOnly;
         } else {
             usageError("unknown option " + startInQuotes(argument));
         }
@@ -165,6 +175,19 @@ Options parseOptions(int argc, char** argv, bool outputClosed) {
     }
     if (options.dumpFolder && options.host != HostChoice::Headless) {
         usageError("--dump works with --headless only");
+    }
+    // Each asks for one host, which it chooses when none is named.
+    if (options.speech == WindowSpeech::Asked) {
+        if (options.host != HostChoice::Automatic && options.host != HostChoice::Window) {
+            usageError("--speak works with --window only");
+        }
+        options.host = HostChoice::Window;
+    }
+    if (options.drawing == TerminalDrawing::TextOnly) {
+        if (options.host != HostChoice::Automatic && options.host != HostChoice::Terminal) {
+            usageError("--text works with --terminal only");
+        }
+        options.host = HostChoice::Terminal;
     }
     if ((options.recordFile ? 1 : 0) + (options.replayFile ? 1 : 0) +
             (options.continueFile ? 1 : 0) >
@@ -191,9 +214,9 @@ constexpr bool kBuiltWithWindow = BIGDEAL_WITH_WINDOW;
 constexpr bool kBuiltWithTerminal = BIGDEAL_WITH_TERMINAL;
 
 /// The window host, or nullptr and why not; a build without it says so.
-std::unique_ptr<Host> windowHost(std::string& error) {
+std::unique_ptr<Host> windowHost(const Options& options, std::string& error) {
     if constexpr (kBuiltWithWindow) {
-        return loadWindowHost(error);
+        return loadWindowHost({options.speech}, error);
     } else {
         error = "cannot open a window: this bigdeal is built without the window host";
         return nullptr;
@@ -201,9 +224,9 @@ std::unique_ptr<Host> windowHost(std::string& error) {
 }
 
 /// The terminal host, or nullptr and why not; a build without it says so.
-std::unique_ptr<Host> terminalHost(std::string& error) {
+std::unique_ptr<Host> terminalHost(const Options& options, std::string& error) {
     if constexpr (kBuiltWithTerminal) {
-        return loadTerminalHost(error);
+        return loadTerminalHost(options.drawing, error);
     } else {
         error = "cannot play in the terminal: this bigdeal is built without the terminal host";
         return nullptr;
@@ -229,12 +252,12 @@ std::unique_ptr<Host> openHost(const Options& options) {
             return std::make_unique<HeadlessHost>(std::move(dumps));
         }
         case HostChoice::Window:
-            if (auto host = windowHost(error)) {
+            if (auto host = windowHost(options, error)) {
                 return host;
             }
             fail(1, error);
         case HostChoice::Terminal:
-            if (auto host = terminalHost(error)) {
+            if (auto host = terminalHost(options, error)) {
                 return host;
             }
             fail(1, error);
@@ -245,12 +268,12 @@ std::unique_ptr<Host> openHost(const Options& options) {
     // window's libraries; and nothing plays unseen: without a window or a terminal the person
     // is told, instead of a game that reads keys from nowhere.
     if (mayReachDesktop()) {
-        if (auto host = windowHost(error)) {
+        if (auto host = windowHost(options, error)) {
             return host;
         }
     }
     if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
-        if (auto host = terminalHost(error)) {
+        if (auto host = terminalHost(options, error)) {
             return host;
         }
     }

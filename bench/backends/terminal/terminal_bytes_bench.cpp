@@ -1,10 +1,10 @@
 // What the program writes to a terminal for each thing that happens, in a pseudo-terminal of
 // 80 × 25 cells of 10 × 20 pixels, in every way of drawing: the 16 standard colours, true
-// colour, kitty's images and sixels. A golden game is typed key by key; the counters give the
-// bytes written for the name prompt, a letter typed, an arrow key in the line, the door
-// screen, and "2" and Enter typed there; and 4 MB typed while the terminal is too small. Each run
-// plays once: the figures are byte counts. BIGDEAL_PROGRAM=path measures another build of the
-// program, for the figures from before a change.
+// colour, kitty's images and sixels, and the text alone (--text). A golden game is typed key by
+// key; the counters give the bytes written for the name prompt, a letter typed, an arrow key in the
+// line, the door screen, and "2" and Enter typed there; and 4 MB typed while the terminal is too
+// small. Each run plays once: the figures are byte counts. BIGDEAL_PROGRAM=path measures another
+// build of the program, for the figures from before a change.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -31,17 +31,23 @@ namespace {
 class PtyProgram {
   public:
     PtyProgram(const std::vector<std::string>& environment, const std::string& time,
-               winsize size = {25, 80, 800, 500}) {
+               winsize size = {25, 80, 800, 500}, const std::vector<std::string>& options = {}) {
+        const char* other = std::getenv("BIGDEAL_PROGRAM");
+        const char* program = other != nullptr ? other : BIGDEAL_BINARY;
+        std::vector<std::string> words{program, "--terminal", "--time", time};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> arguments;
+        for (std::string& word : words) {
+            arguments.push_back(word.data());
+        }
+        arguments.push_back(nullptr);
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             ::unsetenv("COLORTERM");
             for (const std::string& setting : environment) {
                 ::putenv(const_cast<char*>(setting.c_str()));
             }
-            const char* other = std::getenv("BIGDEAL_PROGRAM");
-            const char* program = other != nullptr ? other : BIGDEAL_BINARY;
-            ::execl(program, program, "--terminal", "--time", time.c_str(),
-                    static_cast<char*>(nullptr));
+            ::execv(program, arguments.data());
             ::_exit(127);
         }
     }
@@ -156,12 +162,13 @@ std::size_t keysToTheDoors(const support::GoldenGame& game) {
     return longer;
 }
 
-void bytesPerThing(benchmark::State& state, std::vector<std::string> environment) {
+void bytesPerThing(benchmark::State& state, std::vector<std::string> environment,
+                   std::vector<std::string> options = {}) {
     const support::GoldenGame game = support::goldenGame("cash-refused-n");
     const std::size_t toName = game.keys.find('\r');
     static const std::size_t toDoors = keysToTheDoors(game);
     for (auto _ : state) {
-        const PtyProgram program(environment, game.time);
+        const PtyProgram program(environment, game.time, {25, 80, 800, 500}, options);
         program.bytesUntilQuiet();
         state.counters["namePrompt"] = static_cast<double>(program.type(game.keys.substr(0, 1)));
         state.counters["letter"] =
@@ -199,6 +206,7 @@ BENCHMARK_CAPTURE(bytesPerThing, standard16, {"TERM=xterm"})->Iterations(1);
 BENCHMARK_CAPTURE(bytesPerThing, trueColour, {"TERM=xterm", "COLORTERM=truecolor"})->Iterations(1);
 BENCHMARK_CAPTURE(bytesPerThing, kitty, {"TERM=xterm-kitty"})->Iterations(1);
 BENCHMARK_CAPTURE(bytesPerThing, sixel, {"TERM=mlterm"})->Iterations(1);
+BENCHMARK_CAPTURE(bytesPerThing, textAlone, {"TERM=xterm"}, {"--text"})->Iterations(1);
 
 }  // namespace
 }  // namespace bigdeal

@@ -49,7 +49,7 @@ Frame frameOf(const std::vector<std::uint8_t>& pixels) {
 
 void windowPresent(benchmark::State& state) {
     std::string error;
-    const std::unique_ptr<Host> host = bigdeal::openWindowHost(error);
+    const std::unique_ptr<Host> host = bigdeal::openWindowHost({}, error);
     if (!host) {
         state.SkipWithError(error.c_str());
         return;

@@ -10,7 +10,7 @@
 
 namespace bigdeal {
 
-std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& error) {
+const void* loadHostModule(const HostModule& module, std::string& error) {
     const std::string advice = std::string("; ") + module.otherwise;
     std::error_code status;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", status);
@@ -61,13 +61,13 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
                 ", where this program has " + std::to_string(kModuleInterface) + ")" + advice;
         return nullptr;
     }
-    const auto* entry = static_cast<const OpenHost*>(::dlsym(handle, module.entryName));
-    if (entry == nullptr || *entry == nullptr) {
+    const void* entry = ::dlsym(handle, module.entryName);
+    if (entry == nullptr) {
         error = refusal + "is refused: " + place.file.string() + " is not bigdeal's " +
                 module.name + " module" + advice;
         return nullptr;
     }
-    return (*entry)(error);
+    return entry;
 }
 
 }  // namespace bigdeal

@@ -23,6 +23,7 @@ struct TerminalSize {
 struct TerminalPosition {
     int row = 0;
     int column = 0;
+    friend bool operator==(const TerminalPosition&, const TerminalPosition&) = default;
 };
 
 /// The smallest terminal that shows every mode: 80 columns, 25 rows.

@@ -25,6 +25,7 @@
 #include "backends/terminal/TerminalEnvironment.h"
 #include "backends/terminal/TerminalQueries.h"
 #include "backends/terminal/TerminalSession.h"
+#include "backends/terminal/TextScreen.h"
 #include "keys/StdinKeys.h"
 
 extern char** environ;
@@ -53,8 +54,9 @@ constexpr std::chrono::milliseconds kAnswerPatience{2000};
 /// the PC dropped keys past them with a beep, and so does the host.
 constexpr std::size_t kKeysKeptWhileTooSmall = 15;
 
-/// What the environment asked of the host.
+/// What the command line and the environment asked of the host.
 struct TerminalSettings {
+    TerminalDrawing drawing = TerminalDrawing::Picture;
     ColourDepth depth = ColourDepth::Standard16;
     GraphicsProtocol protocol = GraphicsProtocol::None;
     std::chrono::milliseconds escapeDelay{};
@@ -65,11 +67,15 @@ class TerminalHost : public Host {
     TerminalHost(std::unique_ptr<TerminalSession> session, const TerminalSettings& settings,
                  int keyboardFd)
         : session_(std::move(session)),
+          drawing_(settings.drawing),
           painter_(settings.depth),
           escapeDelay_(settings.escapeDelay),
           keyboardFd_(keyboardFd) {
         if (keyboardFd_ < 0) {
             stdinKeys_.emplace(STDIN_FILENO);
+        }
+        if (drawing_ == TerminalDrawing::TextOnly) {
+            return;
         }
         // Only a terminal that is also the keyboard can be asked: its answers arrive there.
         if (keyboardFd_ >= 0) {
@@ -87,7 +93,11 @@ class TerminalHost : public Host {
     ~TerminalHost() override { restore(); }
 
     void present(const Frame& frame) override {
-        picture_ = pictureOf(frame, blocks_);
+        if (drawing_ == TerminalDrawing::TextOnly) {
+            text_ = textPictureOf(frame);
+        } else {
+            picture_ = pictureOf(frame, blocks_);
+        }
         if (pixels_) {
             pixels_->show(frame);
         }
@@ -323,6 +333,7 @@ class TerminalHost : public Host {
         const SessionSignals signals = session_->takeSignals();
         if (signals.resized || signals.resumed) {
             painter_.forget();
+            textPainter_.forget();
             paint();
         }
     }
@@ -332,6 +343,10 @@ class TerminalHost : public Host {
             return;
         }
         const TerminalSize size = terminalSize();
+        if (drawing_ == TerminalDrawing::TextOnly) {
+            session_->write(paintText(size));
+            return;
+        }
         std::string bytes = painter_.paint(picture_, size);
         if (pixels_ && tooSmall()) {
             bytes += pixels_->erase();
@@ -343,6 +358,17 @@ class TerminalHost : public Host {
             bytes += kCursorRest;
         }
         session_->write(bytes);
+    }
+
+    /// The text alone; where the terminal is too small for it, the picture's painter asks to
+    /// enlarge it.
+    std::string paintText(TerminalSize size) {
+        if (size.columns < kSmallestTerminal.columns || size.rows < kSmallestTerminal.rows) {
+            textPainter_.forget();
+            return painter_.paint(picture_, size);
+        }
+        painter_.forget();
+        return textPainter_.paint(text_, size);
     }
 
     /// What the painter just wrote under the picture's placement.
@@ -375,7 +401,10 @@ class TerminalHost : public Host {
     }
 
     std::unique_ptr<TerminalSession> session_;
+    TerminalDrawing drawing_;
     ScreenPainter painter_;
+    TextPainter textPainter_;  ///< for the text alone
+    TextPicture text_;
     BlockSymbols blocks_;
     std::optional<PixelPicture> pixels_;  ///< where the terminal speaks a graphics protocol
     CellPicture picture_;
@@ -396,7 +425,7 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> openTerminalHost(std::string& error) {
+std::unique_ptr<Host> openTerminalHost(TerminalDrawing drawing, std::string& error) {
     if (::isatty(STDOUT_FILENO) == 0) {
         error = "standard output is not a terminal; run bigdeal in a terminal or use --headless";
         return nullptr;
@@ -413,7 +442,7 @@ std::unique_ptr<Host> openTerminalHost(std::string& error) {
     if (!session) {
         return nullptr;
     }
-    const TerminalSettings settings{colourDepthOf(std::getenv("COLORTERM"), term),
+    const TerminalSettings settings{drawing, colourDepthOf(std::getenv("COLORTERM"), term),
                                     graphicsProtocolOf(environ),
                                     escapeDelayOf(std::getenv("ESCDELAY"))};
     return std::make_unique<TerminalHost>(std::move(session), settings, keyboardFd);

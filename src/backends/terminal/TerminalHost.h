@@ -9,8 +9,14 @@
 
 namespace bigdeal {
 
+/// What the terminal draws.
+enum class TerminalDrawing {
+    Picture,   ///< the whole picture: text in its colours, pictures as block symbols or pixels
+    TextOnly,  ///< the text alone, for a screen reader or a braille display
+};
+
 /// The terminal host on standard output; nullptr and a one-line message in `error` when
 /// standard output is not a terminal.
-std::unique_ptr<Host> openTerminalHost(std::string& error);
+std::unique_ptr<Host> openTerminalHost(TerminalDrawing drawing, std::string& error);
 
 }  // namespace bigdeal

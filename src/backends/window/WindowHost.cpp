@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,12 @@
 #include "backends/window/DesktopPresence.h"
 #include "backends/window/KeyTranslator.h"
 #include "backends/window/Picture.h"
+#include "backends/window/ScreenReaderPresence.h"
 #include "backends/window/Screenshot.h"
+#include "backends/window/SpeechService.h"
 #include "backends/window/WindowSize.h"
 #include "backends/window/WindowView.h"
+#include "speech/Announcer.h"
 
 namespace bigdeal {
 
@@ -27,6 +32,11 @@ using namespace window;
 /// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
 /// paused soon after the tone.
 constexpr int bellWaitMs = 50;
+
+/// How long the typing of a line pauses before the typed line is said, as the page does.
+constexpr std::chrono::milliseconds kTypingPause{700};
+
+using Clock = std::chrono::steady_clock;
 
 /// SDL turns SIGTERM into the quit event that closing the window sends; this tells the two
 /// apart. Closing the window is the player's way out, a signal to end is none: the program
@@ -63,7 +73,8 @@ void forgetTermination() {
 
 class WindowHost : public Host {
   public:
-    explicit WindowHost(std::unique_ptr<WindowView> view) : view_(std::move(view)) {
+    WindowHost(std::unique_ptr<WindowView> view, std::unique_ptr<SpeechService> speech)
+        : view_(std::move(view)), speech_(std::move(speech)) {
         SDL_StartTextInput();
     }
     WindowHost(const WindowHost&) = delete;
@@ -75,6 +86,9 @@ class WindowHost : public Host {
             return;
         }
         view_->show(argbPictureOf(frame));
+        if (speech_) {
+            speak(frame);
+        }
     }
 
     KeyInput pollKey() override {
@@ -83,21 +97,24 @@ class WindowHost : public Host {
             handle(event);
         }
         settleBell();
+        sayTypedLineWhenDue();
         return takeKey();
     }
 
     KeyInput waitKey() override {
         while (queue_.waiting()) {
             SDL_Event event;
-            bool sounding = bell_.sounding();
-            int got = sounding ? SDL_WaitEventTimeout(&event, bellWaitMs) : SDL_WaitEvent(&event);
+            const int timeoutMs = wakeAfterMs();
+            int got =
+                timeoutMs >= 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_WaitEvent(&event);
             if (got != 0) {
                 handle(event);
-            } else if (!sounding) {
+            } else if (timeoutMs < 0) {
                 // The event queue failed, which no later wait would mend.
                 queue_.end();
             }
             settleBell();
+            sayTypedLineWhenDue();
         }
         return takeKey();
     }
@@ -118,14 +135,15 @@ class WindowHost : public Host {
     }
 
     bool isInteractive() const override { return true; }
-    /// The window shows pixels only; the text grid is never read.
-    bool wantsCellReadings() const override { return false; }
+    /// The window shows pixels only; the text grid is read only to be said.
+    bool wantsCellReadings() const override { return speech_ != nullptr; }
 
     void restore() override {
         if (!view_) {
             return;
         }
         bell_.close();
+        speech_.reset();
         SDL_StopTextInput();
         view_.reset();
         SDL_Quit();
@@ -212,7 +230,50 @@ class WindowHost : public Host {
         }
     }
 
+    /// Says what the frame brings: a wait's announcement at once, the typed line once the
+    /// typing pauses.
+    void speak(const Frame& frame) {
+        speech::Announcement said = announcer_.next(frame);
+        switch (said.kind) {
+            case speech::Announcement::Kind::Wait:
+            case speech::Announcement::Kind::End:
+                typedLine_.clear();
+                speech_->say(said.text);
+                break;
+            case speech::Announcement::Kind::TypedLine:
+                typedLine_ = std::move(said.text);
+                typedLineDue_ = Clock::now() + kTypingPause;
+                break;
+            case speech::Announcement::Kind::None:
+                break;
+        }
+    }
+
+    void sayTypedLineWhenDue() {
+        if (!typedLine_.empty() && Clock::now() >= typedLineDue_) {
+            speech_->say(typedLine_);
+            typedLine_.clear();
+        }
+    }
+
+    /// How long a wait for events may sleep: until the bell is to be settled or the typed
+    /// line is due; −1 for as long as no event comes.
+    int wakeAfterMs() const {
+        int timeoutMs = bell_.sounding() ? bellWaitMs : -1;
+        if (!typedLine_.empty()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(typedLineDue_ - Clock::now());
+            const int leftMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+            timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+        }
+        return timeoutMs;
+    }
+
     std::unique_ptr<WindowView> view_;
+    std::unique_ptr<SpeechService> speech_;  ///< when the window speaks
+    speech::Announcer announcer_;
+    std::string typedLine_;  ///< to be said once the typing pauses; empty: nothing
+    Clock::time_point typedLineDue_{};
     Bell bell_;
     KeyTranslator translator_;
     KeyQueue queue_;
@@ -252,9 +313,23 @@ void keepFromLaunchingABus() {
     ::putenv(noBus);
 }
 
+/// The speech service when the window speaks: when asked to, with a line on standard error if
+/// it cannot, or by itself while the desktop's screen reader runs.
+std::unique_ptr<SpeechService> speechFor(const WindowOptions& options) {
+    if (options.speech != WindowSpeech::Asked && !screenReaderRuns()) {
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<SpeechService> speech = SpeechService::open(error);
+    if (!speech && options.speech == WindowSpeech::Asked) {
+        std::fprintf(stderr, "bigdeal: %s; the show plays without speech\n", error.c_str());
+    }
+    return speech;
+}
+
 }  // namespace
 
-std::unique_ptr<Host> openWindowHost(std::string& error) {
+std::unique_ptr<Host> openWindowHost(const WindowOptions& options, std::string& error) {
 #ifdef __linux__
     if (!mayReachDesktop()) {
         error = noDisplayMessage;
@@ -287,7 +362,7 @@ std::unique_ptr<Host> openWindowHost(std::string& error) {
         return nullptr;
     }
     noteTermination();
-    return std::make_unique<WindowHost>(std::move(view));
+    return std::make_unique<WindowHost>(std::move(view), speechFor(options));
 }
 
 }  // namespace bigdeal

@@ -86,6 +86,9 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
          "--continue plays at the time of day it was recorded at"},
         {{"--headless", "--continue"}, 2, "--continue needs a value"},
         {{"--headless", "--record"}, 2, "--record needs a value"},
+        {{"--headless", "--text"}, 2, "--text works with --terminal only"},
+        {{"--terminal", "--speak"}, 2, "--speak works with --window only"},
+        {{"--window", "--text"}, 2, "--text works with --terminal only"},
     };
     for (const Case& c : cases) {
         const auto result = runBigdeal(c.arguments, "");

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "backends/terminal/TerminalHost.h"
 #include "host/Host.h"
 
 namespace bigdeal {
 
-/// The terminal module's host; nullptr and a one-line message in `error` when the module
-/// cannot be loaded or standard output is not a terminal.
-std::unique_ptr<Host> loadTerminalHost(std::string& error);
+/// The terminal module's host, drawing as asked; nullptr and a one-line message in `error`
+/// when the module cannot be loaded or standard output is not a terminal.
+std::unique_ptr<Host> loadTerminalHost(TerminalDrawing drawing, std::string& error);
 
 }  // namespace bigdeal

@@ -3,5 +3,6 @@
 #include "backends/terminal/TerminalHost.h"
 #include "backends/terminal/TerminalModule.h"
 
-extern "C" const bigdeal::OpenHost bigdeal_terminal_module_entry = &bigdeal::openTerminalHost;
+extern "C" const bigdeal::terminal::OpenTerminalHost bigdeal_terminal_module_entry =
+    &bigdeal::openTerminalHost;
 extern "C" const std::uint32_t bigdeal_module_interface = bigdeal::kModuleInterface;

@@ -6,14 +6,16 @@
 
 namespace bigdeal {
 
-std::unique_ptr<Host> loadWindowHost(std::string& error) {
+std::unique_ptr<Host> loadWindowHost(const WindowOptions& options, std::string& error) {
     if (!window::mayReachDesktop()) {
         error = window::noDisplayMessage;
         return nullptr;
     }
-    return openHostModule({"window", "window.so", window::moduleEntryName, "cannot open a window",
-                           "reinstall bigdeal, or play with --terminal"},
-                          error);
+    const auto* entry = static_cast<const window::OpenWindowHost*>(
+        loadHostModule({"window", "window.so", window::moduleEntryName, "cannot open a window",
+                        "reinstall bigdeal, or play with --terminal"},
+                       error));
+    return entry != nullptr ? (*entry)(options, error) : nullptr;
 }
 
 }  // namespace bigdeal

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "backends/window/WindowHost.h"
 #include "host/Host.h"
 
 namespace bigdeal {
 
-/// The window module's host; nullptr and a one-line message in `error` when no desktop can be
-/// reached, the module cannot be loaded or no window can be opened.
-std::unique_ptr<Host> loadWindowHost(std::string& error);
+/// The window module's host, with the options asked for; nullptr and a one-line message in
+/// `error` when no desktop can be reached, the module cannot be loaded or no window can be
+/// opened.
+std::unique_ptr<Host> loadWindowHost(const WindowOptions& options, std::string& error);
 
 }  // namespace bigdeal

@@ -3,5 +3,6 @@
 #include "backends/window/WindowHost.h"
 #include "backends/window/WindowModule.h"
 
-extern "C" const bigdeal::OpenHost bigdeal_window_module_entry = &bigdeal::openWindowHost;
+extern "C" const bigdeal::window::OpenWindowHost bigdeal_window_module_entry =
+    &bigdeal::openWindowHost;
 extern "C" const std::uint32_t bigdeal_module_interface = bigdeal::kModuleInterface;

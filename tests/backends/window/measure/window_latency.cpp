@@ -92,7 +92,7 @@ Summary summarise(std::vector<double> values) {
 int main() {
     const Clock::time_point started = Clock::now();
     std::string error;
-    std::unique_ptr<Host> window = openWindowHost(error);
+    std::unique_ptr<Host> window = openWindowHost({}, error);
     if (!window) {
         std::fprintf(stderr, "window_latency: %s\n", error.c_str());
         return 1;
