@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "files/QuotedText.h"
+
 namespace bigdeal {
 
 namespace {
