@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "files/QuotedText.h"
+
 namespace bigdeal {
 
 namespace {
@@ -91,6 +92,18 @@ bool takesNewFiles(const OpenFolder& folder) {
     return true;
 }
 
+int renameWhereFree(const OpenFolder& folder, const std::string& from, const std::string& to) {
+    const int at = folder.fd.get();
+    if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL || ::linkat(at, from.c_str(), at, to.c_str(), 0) != 0) {
+        return errno;
+    }
+    ::unlinkat(at, from.c_str(), 0);
+    return 0;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -110,21 +123,6 @@ namespace {
 /// What a complete temporary may do to what stands at its name.
 enum class Placing { Replacing, OnlyWhereFree };
 
-/// Gives the temporary the name only where nothing stands at it: an exclusive rename, or on a
-/// file system that has none (network and FUSE ones), a second link, the temporary's name
-/// then removed. 0, or why it could not.
-int nameWhereFree(const OpenFolder& folder, const std::string& temporary, const std::string& name) {
-    const int at = folder.fd.get();
-    if (::renameat2(at, temporary.c_str(), at, name.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL || ::linkat(at, temporary.c_str(), at, name.c_str(), 0) != 0) {
-        return errno;
-    }
-    ::unlinkat(at, temporary.c_str(), 0);
-    return 0;
-}
-
 bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
                            std::string_view bytes, Placing placing, std::string& error) {
     std::string temporary;
@@ -141,7 +139,7 @@ bool writeThroughTemporary(const OpenFolder& folder, const std::string& name,
     if (written && closed) {
         const int at = folder.fd.get();
         placeErrno = placing == Placing::OnlyWhereFree
-                         ? nameWhereFree(folder, temporary, name)
+                         ? renameWhereFree(folder, temporary, name)
                          : (::renameat(at, temporary.c_str(), at, name.c_str()) == 0 ? 0 : errno);
     }
     if (!written || !closed || placeErrno != 0) {

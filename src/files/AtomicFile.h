@@ -43,6 +43,11 @@ Descriptor createTemporary(const OpenFolder& folder, std::string& name);
 /// (errno tells why: no permission, a read-only or a full file system).
 bool takesNewFiles(const OpenFolder& folder);
 
+/// Renames the file `from` in the folder to `to` only where nothing stands at `to`: by an
+/// exclusive rename, or on a file system that has none (NFS, many FUSE ones), by a second link
+/// and the old name removed. 0, or why it could not (EEXIST when something stands there).
+int renameWhereFree(const OpenFolder& folder, const std::string& from, const std::string& to);
+
 /// Writes all the bytes to the descriptor, going on after interrupted writes; false when a
 /// write fails (errno tells why).
 bool writeAll(int fd, std::string_view bytes);

@@ -230,8 +230,26 @@ TEST(DumpFolder, AFolderRemovedOrMovedDuringTheRunEndsItAndOneMadeAgainThereIsLe
     }
 }
 
-/// How the dump folder's file system makes new files.
-enum class NewFiles { Unnamed, ThroughATemporary };
+/// A file system as the program finds it, and the library preloaded to make it so.
+struct FileSystem {
+    const char* name;
+    const char* preloaded;
+};
+
+/// Files made unnamed (ext4, tmpfs, btrfs), else through a temporary named by an exclusive
+/// rename (vfat) or by a link (NFS).
+const FileSystem kFileSystems[] = {
+    {"unnamed files", nullptr},
+    {"no unnamed files", BIGDEAL_NO_UNNAMED_FILES},
+    {"no unnamed files and no exclusive rename", BIGDEAL_NETWORK_FILE_SYSTEM},
+};
+
+/// The environment of a run on the file system.
+std::vector<std::string> environmentFor(const FileSystem& fileSystem) {
+    return fileSystem.preloaded == nullptr
+               ? std::vector<std::string>{}
+               : support::environmentWith({std::string("LD_PRELOAD=") + fileSystem.preloaded});
+}
 
 TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
     struct Planted {
@@ -253,20 +271,16 @@ TEST(DumpFolder, WhatIsMadeAtTheNextDumpsNameDuringTheRunIsKeptAndEndsIt) {
         {"folder", [](const fs::path& name, const fs::path&) { fs::create_directory(name); },
          "a folder stands there"},
     };
-    for (const NewFiles newFiles : {NewFiles::Unnamed, NewFiles::ThroughATemporary}) {
+    for (const FileSystem& fileSystem : kFileSystems) {
         for (const Planted& plant : planted) {
-            SCOPED_TRACE(std::string(plant.kind) + (newFiles == NewFiles::Unnamed
-                                                        ? ", unnamed files"
-                                                        : ", no unnamed files"));
+            SCOPED_TRACE(std::string(plant.kind) + ", " + fileSystem.name);
             TemporaryFolder sandbox;
             const fs::path folder = sandbox.path() / "dumps";
             const fs::path outside = sandbox.path() / "outside";
             std::ofstream(outside) << "outside";
             support::WaitingRun run(
                 {"--headless", "--time", "12:00:00.00", "--dump", folder.string()},
-                newFiles == NewFiles::Unnamed
-                    ? std::vector<std::string>{}
-                    : support::environmentWith({"LD_PRELOAD=" BIGDEAL_NO_UNNAMED_FILES}));
+                environmentFor(fileSystem));
             ASSERT_TRUE(run.started());
             ASSERT_NE(support::waitForFile(folder / "0001.txt", support::settleLimit()), "");
             const fs::path next = folder / "0002.png";

@@ -170,16 +170,16 @@ void DumpWriter::checkInPlace() const {
 
 void DumpWriter::widenNames() {
     // Never over a file someone made at a new name: the dumps stay as they are then.
-    const int at = folder_.fd.get();
     for (int number = 1; number < next_; ++number) {
         for (const char* extension : kExtensions) {
             const std::string from = numbered(number, digits_, extension);
             const std::string to = numbered(number, digits_ + 1, extension);
-            if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) != 0 &&
-                errno != ENOENT) {
+            // A dump that the person removed meanwhile is passed over.
+            const int refused = renameWhereFree(folder_, from, to);
+            if (refused != 0 && refused != ENOENT) {
                 throw DumpError("cannot write a dump: cannot rename " +
                                 inQuotes((folder_.path / from).string()) + " to " + inQuotes(to) +
-                                ": " + std::strerror(errno));
+                                ": " + std::strerror(refused));
             }
         }
     }

@@ -1,7 +1,10 @@
 // Preloaded into a bigdeal that a test starts: the file system makes no unnamed files
-// (O_TMPFILE), as FUSE, vfat and some network file systems make none, so that the program
-// takes the way it takes there. The program makes them through openat alone.
+// (O_TMPFILE), as FUSE, vfat and network file systems make none, so that the program takes the
+// way it takes there. The program makes them through openat alone. Built with
+// BIGDEAL_NO_EXCLUSIVE_RENAME, it renames nothing only where the name is free either
+// (RENAME_NOREPLACE), as NFS and many FUSE file systems do.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -37,6 +40,17 @@ extern "C" int openat64(int folder, const char* path, int flags, ...) {
     va_end(rest);
     return fd;
 }
+
+#if BIGDEAL_NO_EXCLUSIVE_RENAME
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned flags) {
+    if ((flags & RENAME_NOREPLACE) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+#endif
 
 /// Being preloaded puts this library ahead of the sanitizer runtime; the runtime's check that
 /// it comes first would otherwise end the program.
