@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -21,8 +22,10 @@
 #include "TerminalProgram.h"
 #include "support/GoldenGames.h"
 #include "support/PngFiles.h"
+#include "support/ProcessState.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 extern char** environ;
 
@@ -117,11 +120,16 @@ Match findDump(const RgbImage& shot, const RgbImage& dump) {
     return best;
 }
 
-/// One terminal emulator with the program in it, on an X server of its own.
+/// The program as a terminal's command, at the time of day.
+std::vector<std::string> programAt(const std::string& time) {
+    return {kBinary, "--terminal", "--time", time};
+}
+
+/// One terminal emulator with a command in it, on an X server of its own.
 class RealTerminal {
   public:
     RealTerminal(const std::vector<std::string>& terminal, const std::vector<std::string>& extra,
-                 const std::string& time) {
+                 const std::vector<std::string>& command) {
         std::array<int, 2> ready{};
         if (::pipe2(ready.data(), O_CLOEXEC) != 0) {
             return;
@@ -154,11 +162,8 @@ class RealTerminal {
         Launch launch;
         launch.program = terminal[0];
         launch.arguments.assign(terminal.begin() + 1, terminal.end());
-        for (const std::string& argument :
-             {std::string("-e"), std::string(kBinary), std::string("--terminal"),
-              std::string("--time"), time}) {
-            launch.arguments.push_back(argument);
-        }
+        launch.arguments.push_back("-e");
+        launch.arguments.insert(launch.arguments.end(), command.begin(), command.end());
         launch.environment = environment_;
         launch.ownGroup = true;
         terminal_ = std::make_unique<SpawnedProgram>(launch);
@@ -187,6 +192,13 @@ class RealTerminal {
             }
             at = enter + 1;
         }
+    }
+
+    /// Resizes the window to the cells, and waits until it has that size.
+    void resize(int columns, int rows) const {
+        support::runCommand({"xdotool", "windowsize", "--sync", "--usehints", window_,
+                             std::to_string(columns), std::to_string(rows)},
+                            environment_);
     }
 
     /// What the window shows.
@@ -257,7 +269,7 @@ TEST_P(RealTerminals, ShowTheNamePromptAndTheDoorsAsTheDumpsFromTheTopRow) {
         (screens(middle).size() - 1 >= wanted ? toDoors : shorter) = middle;
     }
 
-    RealTerminal terminal(GetParam().command, GetParam().environment, game.time);
+    RealTerminal terminal(GetParam().command, GetParam().environment, programAt(game.time));
     ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
     // Keys typed before the show waits would be typed ahead, which it drops.
     EXPECT_GE(waitForDump(terminal, first).share, 0.98) << "the first screen";
@@ -283,6 +295,46 @@ INSTANTIATE_TEST_SUITE_P(
                                     "initial_window_height=25c"},
                                    {"LIBGL_ALWAYS_SOFTWARE=1"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// xterm scrolls the saved main screen with the alternate one to keep the cursor's row when its
+// window shrinks: the program's hidden cursor at rest must not cost the shell its lines. The
+// shell prints the screen through xterm's printer command once the program has ended.
+TEST(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
+    support::TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    std::string script = "i=1; while [ $i -le 12 ]; do echo \"line $i\"; i=$((i+1)); done\n";
+    script += "sh -c 'echo $$ > " + path + "/pid; exec " + std::string(kBinary) +
+              " --terminal --time " + kTime + "'\n";
+    script += "printf '\\033[i'\n";
+    script += "exec sleep 60\n";
+    support::writeFile(folder.path() / "shell.sh", script);
+    RealTerminal terminal(
+        {"xterm", "-geometry", "100x40", "-xrm", "XTerm*printerCommand: cat > " + path + "/printed",
+         "-xrm", "XTerm*printAttributes: 0"},
+        {"TERM=xterm"}, {"sh", path + "/shell.sh"});
+    ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
+    const std::string pid = support::waitForFile(folder.path() / "pid", support::settleLimit());
+    ASSERT_FALSE(pid.empty()) << "the program did not start";
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    terminal.resize(90, 28);
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    terminal.resize(100, 40);
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
+    const auto printed = [&] {
+        const std::string text = support::readFile(folder.path() / "printed");
+        return text.find("line 12") != std::string::npos ? text : std::string();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
+    while (printed().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string expected;
+    for (int line = 1; line <= 12; ++line) {
+        expected += "line " + std::to_string(line) + "\n";
+    }
+    EXPECT_TRUE(printed().starts_with(expected)) << support::readFile(folder.path() / "printed");
+}
 
 }  // namespace
 }  // namespace bigdeal
