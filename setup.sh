@@ -9,12 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # The terminal host draws its pictures with libchafa and compresses them for kitty with zlib;
-# its tests play in mlterm and xterm, which draw sixels, and in kitty.
+# its tests play in mlterm and xterm, which draw sixels, in kitty, in GNU screen and in st.
 # dbus-x11, as a desktop has it, lets the window tests see a message bus that SDL starts.
 play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-dev zlib1g-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm xterm kitty
-               desktop-file-utils groff appstream dbus-x11 openbox weston python3 clang-format git)
+               screen stterm desktop-file-utils groff appstream dbus-x11 openbox weston python3
+               clang-format git)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
