@@ -21,8 +21,10 @@
 
 #include "TerminalProgram.h"
 #include "support/GoldenGames.h"
+#include "support/Keys.h"
 #include "support/PngFiles.h"
 #include "support/ProcessState.h"
+#include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -194,6 +196,14 @@ class RealTerminal {
         }
     }
 
+    /// Presses the keys, named as X names them ("Insert", "ctrl+c").
+    void press(const std::vector<std::string>& keys) const {
+        support::runCommand({"xdotool", "windowfocus", "--sync", window_}, environment_);
+        std::vector<std::string> command = {"xdotool", "key", "--delay", "20"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        support::runCommand(command, environment_);
+    }
+
     /// Resizes the window to the cells, and waits until it has that size.
     void resize(int columns, int rows) const {
         support::runCommand({"xdotool", "windowsize", "--sync", "--usehints", window_,
@@ -334,6 +344,38 @@ TEST(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
         expected += "line " + std::to_string(line) + "\n";
     }
     EXPECT_TRUE(printed().starts_with(expected)) << support::readFile(folder.path() / "printed");
+}
+
+// st sends Insert and Delete, outside the keypad's transmit mode, as the sequences that set
+// insert mode and delete a character.
+TEST(RealTerminalKeys, StsInsertAndDeleteArriveAsThoseKeys) {
+    support::TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    const std::filesystem::path record = folder.path() / "game.replay";
+    support::writeFile(folder.path() / "shell.sh",
+                       "echo $$ > " + path + "/pid\nexec " + std::string(kBinary) +
+                           " --terminal --time " + kTime + " --record " + record.string() + "\n");
+    RealTerminal terminal({"st", "-g", "100x30"}, {}, {"sh", path + "/shell.sh"});
+    ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
+    const std::string pid = support::waitForFile(folder.path() / "pid", support::settleLimit());
+    ASSERT_FALSE(pid.empty()) << "the program did not start";
+    const auto awaitKeys = [&](std::size_t keys) {
+        const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
+        while (support::keysRecorded(record) < keys &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return support::awaitInputWait(std::stoi(pid), support::settleLimit());
+    };
+    ASSERT_TRUE(awaitKeys(0));
+    terminal.press({"a"});
+    ASSERT_TRUE(awaitKeys(1));
+    terminal.press({"Insert", "Delete", "ctrl+c"});
+    ASSERT_TRUE(awaitKeys(4));
+    terminal.press({"x"});
+    ASSERT_TRUE(support::awaitProcessState(std::stoi(pid), " Z", support::settleLimit()));
+    EXPECT_EQ(support::recordedKeys(record),
+              (std::vector<std::string>{"a", support::scan(82), support::scan(83), "\x03", "x"}));
 }
 
 }  // namespace
