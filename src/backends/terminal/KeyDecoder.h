@@ -33,6 +33,9 @@ class TerminalKeyDecoder {
     TerminalReply takeReply() { return replies_.takeReply(); }
     /// Drops every key and every held-back byte.
     void clear();
+    /// Drops the complete keys but keeps what is held back, which may begin an answer whose
+    /// rest is still to come.
+    void dropKeys() { keys_.clear(); }
 
   private:
     /// Decodes as much of `pending_` as can be decided; with `quiet`, all of it.

@@ -168,8 +168,16 @@ class TerminalHost : public Host {
             stdinKeys_->discard();
             return;
         }
-        decoder_.clear();
         heldKeys_.clear();
+        if (answersOutstanding()) {
+            // Flushing the terminal's queue could cut an answer on its way: what is there is
+            // read, and only its keys are dropped.
+            while (readKeyboard(0)) {
+            }
+            decoder_.dropKeys();
+            return;
+        }
+        decoder_.clear();
         ::tcflush(keyboardFd_, TCIFLUSH);
     }
 
@@ -284,14 +292,14 @@ class TerminalHost : public Host {
         return (requests[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
-    /// Reads what the keyboard has, waiting up to `timeoutMs` for it.
-    void readKeyboard(int timeoutMs) {
+    /// Reads what the keyboard has, waiting up to `timeoutMs` for it; true when it read some.
+    bool readKeyboard(int timeoutMs) {
         if (keyboardGone_) {
-            return;
+            return false;
         }
         pollfd request{keyboardFd_, POLLIN, 0};
         if (::poll(&request, 1, timeoutMs) <= 0) {
-            return;
+            return false;
         }
         std::array<char, 4096> buffer{};
         const ssize_t count = ::read(keyboardFd_, buffer.data(), buffer.size());
@@ -301,10 +309,13 @@ class TerminalHost : public Host {
             while (decoder_.hasReply()) {
                 takeAnswer(answers_, decoder_.takeReply());
             }
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            return true;
+        }
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal hung up or went away.
             keyboardGone_ = true;
         }
+        return false;
     }
 
     /// True once SIGINT asked the program to end, as the end of the keys does. SIGTERM and
