@@ -27,6 +27,8 @@ class TerminalKeyDecoder {
     std::string takeKey();
     /// True when bytes are held back that only more bytes or a `timeout` can decide.
     bool isHoldingBack() const { return !pending_.empty() || replies_.insideString(); }
+    /// The cursor's position was asked: its report is an answer, never a key.
+    void expectPositionReport() { replies_.expectPositionReport(); }
     /// True when an answer of the terminal to a query is ready.
     bool hasReply() const { return replies_.hasReply(); }
     /// Takes the oldest answer.

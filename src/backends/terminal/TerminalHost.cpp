@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "backends/terminal/BlockSymbols.h"
@@ -37,11 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 /// The key text of Ctrl+C.
 constexpr std::string_view kCtrlC = "\x03";
-
-/// Where the hidden cursor rests between pictures: the top row. A terminal that shrinks keeps
-/// the cursor's row on the screen, and xterm, st and terminology scroll the saved main screen
-/// with the alternate one: at a lower row the shell's first lines were lost.
-constexpr std::string_view kCursorRest = "\x1b[H";
 
 /// How long the terminal may take to answer the queries at the start before the show begins.
 constexpr std::chrono::milliseconds kAnswerDeadline{100};
@@ -197,6 +193,7 @@ class TerminalHost : public Host {
     /// Sends the queries and reads until the last answer or the deadline; keys typed
     /// meanwhile wait in the decoder. Answers that come later are still read as answers.
     void askTerminal() {
+        decoder_.expectPositionReport();
         session_->write(kGraphicsQueries);
         const Clock::time_point asked = Clock::now();
         answersDue_ = asked + kAnswerPatience;
@@ -351,9 +348,20 @@ class TerminalHost : public Host {
             bytes += pixels_->draw(placement, textUnder(placement));
         }
         if (!bytes.empty()) {
-            bytes += kCursorRest;
+            appendCursorRest(bytes, size);
         }
         session_->write(bytes);
+    }
+
+    /// Moves the hidden cursor to where it rests between pictures: the row where the shell's
+    /// cursor is, else the top row. A terminal that shrinks keeps the cursor's row on the
+    /// screen, and xterm, st and terminology scroll the saved main screen with the alternate
+    /// one: resting elsewhere, the cursor cost the shell lines that it would have kept alone.
+    /// The shell's row moves up as the terminal shrinks below it, and not down again.
+    void appendCursorRest(std::string& bytes, TerminalSize size) {
+        fewestRows_ = std::min(fewestRows_, size.rows);
+        const int row = std::min(answers_.cursorRow > 0 ? answers_.cursorRow : 1, fewestRows_);
+        bytes += "\x1b[" + std::to_string(row) + "H";
     }
 
     /// What the painter just wrote under the picture's placement.
@@ -402,6 +410,7 @@ class TerminalHost : public Host {
     Clock::time_point lastByteTime_{};
     TerminalAnswers answers_;  ///< to the queries at the start, so far
     Clock::time_point answersDue_{};
+    int fewestRows_ = std::numeric_limits<int>::max();  ///< of the sizes painted in
     bool keyboardGone_ = false;
 };
 

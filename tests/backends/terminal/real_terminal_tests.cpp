@@ -306,13 +306,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"LIBGL_ALWAYS_SOFTWARE=1"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+/// The numbers of the rows "line N" at the top of a printed screen, in order.
+std::vector<int> numberedLines(const std::string& printed) {
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (printed.compare(at, 5, "line ") == 0) {
+        const std::size_t end = printed.find('\n', at);
+        numbers.push_back(std::stoi(printed.substr(at + 5, end - at - 5)));
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return numbers;
+}
+
+class RealTerminalResize : public ::testing::TestWithParam<int> {};
+
 // xterm scrolls the saved main screen with the alternate one to keep the cursor's row when its
-// window shrinks: the program's hidden cursor at rest must not cost the shell its lines. The
-// shell prints the screen through xterm's printer command once the program has ended.
-TEST(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
+// window shrinks, and drops what goes past either edge: the program's hidden cursor at rest must
+// cost the shell none of its lines where they fit the smaller window, and never the newest
+// where they do not. The shell prints numbered lines, a few or more than the window holds, and
+// prints the screen through xterm's printer command once the program has ended.
+TEST_P(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
+    const int lines = GetParam();
     support::TemporaryFolder folder;
     const std::string path = folder.path().string();
-    std::string script = "i=1; while [ $i -le 12 ]; do echo \"line $i\"; i=$((i+1)); done\n";
+    std::string script = "i=1; while [ $i -le " + std::to_string(lines) +
+                         " ]; do echo \"line $i\"; i=$((i+1)); done\n";
     script += "sh -c 'echo $$ > " + path + "/pid; exec " + std::string(kBinary) +
               " --terminal --time " + kTime + "'\n";
     script += "printf '\\033[i'\n";
@@ -331,20 +352,28 @@ TEST(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
     terminal.resize(100, 40);
     ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
     ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
-    const auto printed = [&] {
-        const std::string text = support::readFile(folder.path() / "printed");
-        return text.find("line 12") != std::string::npos ? text : std::string();
-    };
+    const std::string file = (folder.path() / "printed").string();
     const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
-    while (printed().empty() && std::chrono::steady_clock::now() < deadline) {
+    while (support::readFile(file).find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::string expected;
-    for (int line = 1; line <= 12; ++line) {
-        expected += "line " + std::to_string(line) + "\n";
+    const std::string printed = support::readFile(file);
+    const std::vector<int> shown = numberedLines(printed);
+    // The last line and the lines before it that fit above the shell's row in 28 rows.
+    const int first = std::max(1, lines - 25);
+    ASSERT_FALSE(shown.empty()) << printed;
+    EXPECT_LE(shown.front(), first) << printed;
+    EXPECT_EQ(shown.back(), lines) << printed;
+    for (std::size_t row = 1; row < shown.size(); ++row) {
+        EXPECT_EQ(shown[row], shown[row - 1] + 1) << printed;
     }
-    EXPECT_TRUE(printed().starts_with(expected)) << support::readFile(folder.path() / "printed");
 }
+
+INSTANTIATE_TEST_SUITE_P(ShellLines, RealTerminalResize, ::testing::Values(12, 60),
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param) + "Lines";
+                         });
 
 // st sends Insert and Delete, outside the keypad's transmit mode, as the sequences that set
 // insert mode and delete a character.
