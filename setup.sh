@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # The terminal host draws its pictures with libchafa and compresses them for kitty with zlib;
-# its tests play in mlterm and xterm, which draw sixels, and in kitty. The tests read the
-# films back with giflib, a decoder that did not write them.
+# its tests play in mlterm and xterm, which draw sixels, in kitty, in GNU screen and in st. The
+# tests read the films back with giflib, a decoder that did not write them.
 # dbus-x11, as a desktop has it, lets the window tests see a message bus that SDL starts.
 # The window speaks through speech-dispatcher: its client library's header to build, the
 # service itself (with its generic output module) for the tests that listen to it.
@@ -19,8 +19,8 @@ play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-
                libspeechd-dev)
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libgif-dev libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm
-               xterm kitty desktop-file-utils groff appstream dbus-x11 openbox weston python3
-               clang-format git speech-dispatcher)
+               xterm kitty screen stterm desktop-file-utils groff appstream dbus-x11 openbox
+               weston python3 clang-format git speech-dispatcher)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {

@@ -27,12 +27,17 @@ class TerminalKeyDecoder {
     std::string takeKey();
     /// True when bytes are held back that only more bytes or a `timeout` can decide.
     bool isHoldingBack() const { return !pending_.empty() || replies_.insideString(); }
+    /// The cursor's position was asked: its report is an answer, never a key.
+    void expectPositionReport() { replies_.expectPositionReport(); }
     /// True when an answer of the terminal to a query is ready.
     bool hasReply() const { return replies_.hasReply(); }
     /// Takes the oldest answer.
     TerminalReply takeReply() { return replies_.takeReply(); }
     /// Drops every key and every held-back byte.
     void clear();
+    /// Drops the complete keys but keeps what is held back, which may begin an answer whose
+    /// rest is still to come.
+    void dropKeys() { keys_.clear(); }
 
   private:
     /// Decodes as much of `pending_` as can be decided; with `quiet`, all of it.

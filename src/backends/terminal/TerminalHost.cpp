@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "backends/terminal/BlockSymbols.h"
@@ -38,11 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 /// The key text of Ctrl+C.
 constexpr std::string_view kCtrlC = "\x03";
-
-/// Where the hidden cursor rests between pictures: the top row. A terminal that shrinks keeps
-/// the cursor's row on the screen, and xterm, st and terminology scroll the saved main screen
-/// with the alternate one: at a lower row the shell's first lines were lost.
-constexpr std::string_view kCursorRest = "\x1b[H";
 
 /// How long the terminal may take to answer the queries at the start before the show begins.
 constexpr std::chrono::milliseconds kAnswerDeadline{100};
@@ -178,8 +174,16 @@ class TerminalHost : public Host {
             stdinKeys_->discard();
             return;
         }
-        decoder_.clear();
         heldKeys_.clear();
+        if (answersOutstanding()) {
+            // Flushing the terminal's queue could cut an answer on its way: what is there is
+            // read, and only its keys are dropped.
+            while (readKeyboard(0)) {
+            }
+            decoder_.dropKeys();
+            return;
+        }
+        decoder_.clear();
         ::tcflush(keyboardFd_, TCIFLUSH);
     }
 
@@ -199,6 +203,7 @@ class TerminalHost : public Host {
     /// Sends the queries and reads until the last answer or the deadline; keys typed
     /// meanwhile wait in the decoder. Answers that come later are still read as answers.
     void askTerminal() {
+        decoder_.expectPositionReport();
         session_->write(kGraphicsQueries);
         const Clock::time_point asked = Clock::now();
         answersDue_ = asked + kAnswerPatience;
@@ -294,14 +299,14 @@ class TerminalHost : public Host {
         return (requests[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
-    /// Reads what the keyboard has, waiting up to `timeoutMs` for it.
-    void readKeyboard(int timeoutMs) {
+    /// Reads what the keyboard has, waiting up to `timeoutMs` for it; true when it read some.
+    bool readKeyboard(int timeoutMs) {
         if (keyboardGone_) {
-            return;
+            return false;
         }
         pollfd request{keyboardFd_, POLLIN, 0};
         if (::poll(&request, 1, timeoutMs) <= 0) {
-            return;
+            return false;
         }
         std::array<char, 4096> buffer{};
         const ssize_t count = ::read(keyboardFd_, buffer.data(), buffer.size());
@@ -311,10 +316,13 @@ class TerminalHost : public Host {
             while (decoder_.hasReply()) {
                 takeAnswer(answers_, decoder_.takeReply());
             }
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            return true;
+        }
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal hung up or went away.
             keyboardGone_ = true;
         }
+        return false;
     }
 
     /// True once SIGINT asked the program to end, as the end of the keys does. SIGTERM and
@@ -355,7 +363,7 @@ class TerminalHost : public Host {
             bytes += pixels_->draw(placement, textUnder(placement));
         }
         if (!bytes.empty()) {
-            bytes += kCursorRest;
+            appendCursorRest(bytes, size);
         }
         session_->write(bytes);
     }
@@ -369,6 +377,17 @@ class TerminalHost : public Host {
         }
         painter_.forget();
         return textPainter_.paint(text_, size);
+    }
+
+    /// Moves the hidden cursor to where it rests between pictures: the row where the shell's
+    /// cursor is, else the top row. A terminal that shrinks keeps the cursor's row on the
+    /// screen, and xterm, st and terminology scroll the saved main screen with the alternate
+    /// one: resting elsewhere, the cursor cost the shell lines that it would have kept alone.
+    /// The shell's row moves up as the terminal shrinks below it, and not down again.
+    void appendCursorRest(std::string& bytes, TerminalSize size) {
+        fewestRows_ = std::min(fewestRows_, size.rows);
+        const int row = std::min(answers_.cursorRow > 0 ? answers_.cursorRow : 1, fewestRows_);
+        bytes += "\x1b[" + std::to_string(row) + "H";
     }
 
     /// What the painter just wrote under the picture's placement.
@@ -420,6 +439,7 @@ class TerminalHost : public Host {
     Clock::time_point lastByteTime_{};
     TerminalAnswers answers_;  ///< to the queries at the start, so far
     Clock::time_point answersDue_{};
+    int fewestRows_ = std::numeric_limits<int>::max();  ///< of the sizes painted in
     bool keyboardGone_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "backends/terminal/TerminalQueries.h"
 
+#include <charconv>
+
 namespace bigdeal {
 
 namespace {
@@ -30,6 +32,16 @@ void takeAnswer(TerminalAnswers& answers, const TerminalReply& reply) {
                 answers.sixelsFromCorner = true;
             }
             break;
+        case TerminalReply::Kind::CursorPosition: {
+            const std::string_view row =
+                std::string_view(reply.text).substr(0, reply.text.find(';'));
+            int number = 0;
+            const auto [end, error] = std::from_chars(row.data(), row.data() + row.size(), number);
+            if (error == std::errc{} && end == row.data() + row.size() && number > 0) {
+                answers.cursorRow = number;
+            }
+            break;
+        }
         case TerminalReply::Kind::DeviceAttributes:
             // The first number is the terminal's class; attribute 4 is sixel graphics.
             answers.sixels = answers.sixels || attributesHold(reply.text, "4");

@@ -30,9 +30,12 @@ bool opensString(char byte) {
     return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
 }
 
+/// Whether a report in the top row counts, where it reads as a key would.
+enum class TopRow { Excluded, Included };
+
 /// A cursor position report, CSI row ; column R, as against xterm's F3 with modifiers,
 /// CSI 1 ; m R: a key has row 1 and a modifier of at most 16.
-bool isPositionReport(std::string_view parameters) {
+bool isPositionReport(std::string_view parameters, TopRow topRow = TopRow::Excluded) {
     const std::size_t separator = parameters.find(';');
     if (separator == std::string_view::npos || separator == 0 ||
         separator + 1 == parameters.size()) {
@@ -47,7 +50,8 @@ bool isPositionReport(std::string_view parameters) {
             }
         }
     }
-    return row != "1" || column.size() > 2 || std::stoi(std::string(column)) > 16;
+    return topRow == TopRow::Included || row != "1" || column.size() > 2 ||
+           std::stoi(std::string(column)) > 16;
 }
 
 }  // namespace
@@ -151,7 +155,12 @@ Outcome ReplyReader::readReport(std::string_view bytes, bool quiet) {
         }
         return consumed(at + 1);
     }
-    if (final == 'R' && isPositionReport(parameters)) {
+    if (final == 'R' && (isPositionReport(parameters) ||
+                         (positionAsked_ && isPositionReport(parameters, TopRow::Included)))) {
+        if (positionAsked_) {
+            keep(TerminalReply::Kind::CursorPosition, std::string(parameters));
+            positionAsked_ = false;
+        }
         return consumed(at + 1);
     }
     return noReply();
@@ -176,6 +185,7 @@ TerminalReply ReplyReader::takeReply() {
 
 void ReplyReader::clear() {
     inString_ = false;
+    positionAsked_ = false;
     body_.clear();
     replies_.clear();
 }

@@ -16,6 +16,7 @@ struct TerminalReply {
         DeviceAttributes,  ///< CSI ? … c: the parameters, e.g. "?62;4;22"
         KittyGraphics,     ///< APC G…: the string, e.g. "Gi=31;OK"
         ModeReport,        ///< CSI ? … $ y: the parameters, e.g. "?80;2"
+        CursorPosition,    ///< CSI row ; column R: the parameters, e.g. "31;1"
     };
     Kind kind;
     std::string text;
@@ -35,6 +36,9 @@ class ReplyReader {
 
     /// Looks at the start of `bytes`; with `quiet` the terminal sent nothing more after them.
     Outcome read(std::string_view bytes, bool quiet);
+    /// The cursor's position was asked: the next report of one is the answer, also in the top
+    /// row, where it reads as F3 with modifiers would.
+    void expectPositionReport() { positionAsked_ = true; }
     /// True while a control string is open: only its terminator or a quiet time ends it.
     bool insideString() const { return inString_; }
     /// The terminal went quiet: an open control string is ended.
@@ -52,6 +56,7 @@ class ReplyReader {
     void keep(TerminalReply::Kind kind, std::string text);
 
     bool inString_ = false;
+    bool positionAsked_ = false;
     char introducer_ = 0;  ///< the byte after Esc that opened the string
     std::string body_;     ///< what the open string holds, up to the bound
     std::deque<TerminalReply> replies_;

@@ -16,9 +16,9 @@ namespace bigdeal {
 
 namespace {
 
-/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared, the cursor at
-/// the top row, where it rests.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
+/// Alternate screen, cursor hidden, no line wrap, colours reset, screen cleared; the cursor
+/// stays where the shell left it, to be asked where that is.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 /// Any sequence cut short by a signal cancelled, colours reset, line wrap back on, cursor
 /// shown, alternate screen left.
 constexpr char kLeaveSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";

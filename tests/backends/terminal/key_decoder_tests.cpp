@@ -348,10 +348,21 @@ TEST(KeyDecoder, LongStringIsDroppedWholeWithoutHoldingIt) {
     EXPECT_FALSE(decoder.isHoldingBack());
 }
 
+TEST(KeyDecoder, OnlyTheFirstTopRowReportAfterAQueryIsAnAnswer) {
+    TerminalKeyDecoder decoder;
+    decoder.expectPositionReport();
+    decoder.feed("\x1b[1;2R\x1b[1;2R");
+    EXPECT_EQ(takeAll(decoder), Keys{scan(86)}) << "the second is Shift+F3";
+    ASSERT_TRUE(decoder.hasReply());
+    EXPECT_EQ(decoder.takeReply(), (TerminalReply{TerminalReply::Kind::CursorPosition, "1;2"}));
+}
+
 TEST(KeyDecoder, AnswersToQueriesAreSetApartInOrder) {
     TerminalKeyDecoder decoder;
+    decoder.expectPositionReport();
     decoder.feed(
-        "\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\a\x1b[?80;2$y\x1b[?63;1;4c\x1b]11;x\x07");
+        "\x1b_Gi=31;OK\x1b\\\x1bP>|xterm(379)\x1b\\a\x1b[?80;2$y\x1b[12;40R\x1b[?63;1;4c"
+        "\x1b]11;x\x07");
     EXPECT_EQ(takeAll(decoder), Keys{"a"});
     std::vector<TerminalReply> replies;
     while (decoder.hasReply()) {
@@ -360,6 +371,7 @@ TEST(KeyDecoder, AnswersToQueriesAreSetApartInOrder) {
     const std::vector<TerminalReply> expected = {
         {TerminalReply::Kind::KittyGraphics, "Gi=31;OK"},
         {TerminalReply::Kind::ModeReport, "?80;2"},
+        {TerminalReply::Kind::CursorPosition, "12;40"},
         {TerminalReply::Kind::DeviceAttributes, "?63;1;4"},
     };
     EXPECT_EQ(replies, expected);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -20,9 +21,13 @@
 
 #include "TerminalProgram.h"
 #include "support/GoldenGames.h"
+#include "support/Keys.h"
 #include "support/PngFiles.h"
+#include "support/ProcessState.h"
+#include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
+#include "support/TextFiles.h"
 
 extern char** environ;
 
@@ -117,11 +122,16 @@ Match findDump(const RgbImage& shot, const RgbImage& dump) {
     return best;
 }
 
-/// One terminal emulator with the program in it, on an X server of its own.
+/// The program as a terminal's command, at the time of day.
+std::vector<std::string> programAt(const std::string& time) {
+    return {kBinary, "--terminal", "--time", time};
+}
+
+/// One terminal emulator with a command in it, on an X server of its own.
 class RealTerminal {
   public:
     RealTerminal(const std::vector<std::string>& terminal, const std::vector<std::string>& extra,
-                 const std::string& time) {
+                 const std::vector<std::string>& command) {
         std::array<int, 2> ready{};
         if (::pipe2(ready.data(), O_CLOEXEC) != 0) {
             return;
@@ -154,11 +164,8 @@ class RealTerminal {
         Launch launch;
         launch.program = terminal[0];
         launch.arguments.assign(terminal.begin() + 1, terminal.end());
-        for (const std::string& argument :
-             {std::string("-e"), std::string(kBinary), std::string("--terminal"),
-              std::string("--time"), time}) {
-            launch.arguments.push_back(argument);
-        }
+        launch.arguments.push_back("-e");
+        launch.arguments.insert(launch.arguments.end(), command.begin(), command.end());
         launch.environment = environment_;
         launch.ownGroup = true;
         terminal_ = std::make_unique<SpawnedProgram>(launch);
@@ -187,6 +194,21 @@ class RealTerminal {
             }
             at = enter + 1;
         }
+    }
+
+    /// Presses the keys, named as X names them ("Insert", "ctrl+c").
+    void press(const std::vector<std::string>& keys) const {
+        support::runCommand({"xdotool", "windowfocus", "--sync", window_}, environment_);
+        std::vector<std::string> command = {"xdotool", "key", "--delay", "20"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        support::runCommand(command, environment_);
+    }
+
+    /// Resizes the window to the cells, and waits until it has that size.
+    void resize(int columns, int rows) const {
+        support::runCommand({"xdotool", "windowsize", "--sync", "--usehints", window_,
+                             std::to_string(columns), std::to_string(rows)},
+                            environment_);
     }
 
     /// What the window shows.
@@ -257,7 +279,7 @@ TEST_P(RealTerminals, ShowTheNamePromptAndTheDoorsAsTheDumpsFromTheTopRow) {
         (screens(middle).size() - 1 >= wanted ? toDoors : shorter) = middle;
     }
 
-    RealTerminal terminal(GetParam().command, GetParam().environment, game.time);
+    RealTerminal terminal(GetParam().command, GetParam().environment, programAt(game.time));
     ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
     // Keys typed before the show waits would be typed ahead, which it drops.
     EXPECT_GE(waitForDump(terminal, first).share, 0.98) << "the first screen";
@@ -283,6 +305,107 @@ INSTANTIATE_TEST_SUITE_P(
                                     "initial_window_height=25c"},
                                    {"LIBGL_ALWAYS_SOFTWARE=1"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+/// The numbers of the rows "line N" at the top of a printed screen, in order.
+std::vector<int> numberedLines(const std::string& printed) {
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (printed.compare(at, 5, "line ") == 0) {
+        const std::size_t end = printed.find('\n', at);
+        numbers.push_back(std::stoi(printed.substr(at + 5, end - at - 5)));
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return numbers;
+}
+
+class RealTerminalResize : public ::testing::TestWithParam<int> {};
+
+// xterm scrolls the saved main screen with the alternate one to keep the cursor's row when its
+// window shrinks, and drops what goes past either edge: the program's hidden cursor at rest must
+// cost the shell none of its lines where they fit the smaller window, and never the newest
+// where they do not. The shell prints numbered lines, a few or more than the window holds, and
+// prints the screen through xterm's printer command once the program has ended.
+TEST_P(RealTerminalResize, XtermKeepsTheShellsLinesThroughAResize) {
+    const int lines = GetParam();
+    support::TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    std::string script = "i=1; while [ $i -le " + std::to_string(lines) +
+                         " ]; do echo \"line $i\"; i=$((i+1)); done\n";
+    script += "sh -c 'echo $$ > " + path + "/pid; exec " + std::string(kBinary) +
+              " --terminal --time " + kTime + "'\n";
+    script += "printf '\\033[i'\n";
+    script += "exec sleep 60\n";
+    support::writeFile(folder.path() / "shell.sh", script);
+    RealTerminal terminal(
+        {"xterm", "-geometry", "100x40", "-xrm", "XTerm*printerCommand: cat > " + path + "/printed",
+         "-xrm", "XTerm*printAttributes: 0"},
+        {"TERM=xterm"}, {"sh", path + "/shell.sh"});
+    ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
+    const std::string pid = support::waitForFile(folder.path() / "pid", support::settleLimit());
+    ASSERT_FALSE(pid.empty()) << "the program did not start";
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    terminal.resize(90, 28);
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    terminal.resize(100, 40);
+    ASSERT_TRUE(support::awaitInputWait(std::stoi(pid), support::settleLimit()));
+    ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
+    const std::string file = (folder.path() / "printed").string();
+    const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
+    while (support::readFile(file).find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string printed = support::readFile(file);
+    const std::vector<int> shown = numberedLines(printed);
+    // The last line and the lines before it that fit above the shell's row in 28 rows.
+    const int first = std::max(1, lines - 25);
+    ASSERT_FALSE(shown.empty()) << printed;
+    EXPECT_LE(shown.front(), first) << printed;
+    EXPECT_EQ(shown.back(), lines) << printed;
+    for (std::size_t row = 1; row < shown.size(); ++row) {
+        EXPECT_EQ(shown[row], shown[row - 1] + 1) << printed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellLines, RealTerminalResize, ::testing::Values(12, 60),
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param) + "Lines";
+                         });
+
+// st sends Insert and Delete, outside the keypad's transmit mode, as the sequences that set
+// insert mode and delete a character.
+TEST(RealTerminalKeys, StsInsertAndDeleteArriveAsThoseKeys) {
+    support::TemporaryFolder folder;
+    const std::string path = folder.path().string();
+    const std::filesystem::path record = folder.path() / "game.replay";
+    support::writeFile(folder.path() / "shell.sh",
+                       "echo $$ > " + path + "/pid\nexec " + std::string(kBinary) +
+                           " --terminal --time " + kTime + " --record " + record.string() + "\n");
+    RealTerminal terminal({"st", "-g", "100x30"}, {}, {"sh", path + "/shell.sh"});
+    ASSERT_TRUE(terminal.ok()) << "the terminal did not open its window";
+    const std::string pid = support::waitForFile(folder.path() / "pid", support::settleLimit());
+    ASSERT_FALSE(pid.empty()) << "the program did not start";
+    const auto awaitKeys = [&](std::size_t keys) {
+        const auto deadline = std::chrono::steady_clock::now() + support::settleLimit();
+        while (support::keysRecorded(record) < keys &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return support::awaitInputWait(std::stoi(pid), support::settleLimit());
+    };
+    ASSERT_TRUE(awaitKeys(0));
+    terminal.press({"a"});
+    ASSERT_TRUE(awaitKeys(1));
+    terminal.press({"Insert", "Delete", "ctrl+c"});
+    ASSERT_TRUE(awaitKeys(4));
+    terminal.press({"x"});
+    ASSERT_TRUE(support::awaitProcessState(std::stoi(pid), " Z", support::settleLimit()));
+    EXPECT_EQ(support::recordedKeys(record),
+              (std::vector<std::string>{"a", support::scan(82), support::scan(83), "\x03", "x"}));
+}
 
 }  // namespace
 }  // namespace bigdeal

@@ -65,6 +65,29 @@ TEST(TerminalAnswers, AnAnswerCutAfterItsEscIsNeverTyped) {
               (std::vector<std::string>{"a", "J", "o", "\x03", "x"}));
 }
 
+TEST(TerminalAnswers, ABreakWhileAnAnswerComesInPiecesTypesNothingOfIt) {
+    support::TemporaryFolder folder;
+    const std::filesystem::path record = folder.path() / "game.replay";
+    BareTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    ASSERT_TRUE(terminal.start(Standing::SessionLeader,
+                               {"--terminal", "--time", kTime, "--record", record.string()},
+                               {"TERM=xterm-256color"}));
+    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), npos);
+    // Typed before the terminal answers: the heading's key, and a break at the name prompt,
+    // which drops what is typed ahead before and after its pause.
+    terminal.type("a\x03");
+    ASSERT_NE(terminal.readUntilFound("Beliebige", 0, settleLimit()), npos);
+    terminal.type("\x1b_Gi=31;OK\x1b");
+    ASSERT_TRUE(support::awaitInputWait(terminal.program().pid(), settleLimit()));
+    terminal.type("\\\x1b[?62;4;22c");
+    readFor(terminal, kSlowLink);
+    terminal.type("x");
+    readFor(terminal, milliseconds(0));
+    ASSERT_EQ(terminal.program().exitWithin(settleLimit()), 0);
+    EXPECT_EQ(support::recordedKeys(record), (std::vector<std::string>{"a", "\x03", "x"}));
+}
+
 TEST(TerminalAnswers, AnAnswerThatComesAfterThePlayerQuitIsNotLeftForTheShell) {
     BareTerminal terminal;
     ASSERT_TRUE(terminal.ok());

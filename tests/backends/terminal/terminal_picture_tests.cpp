@@ -1,6 +1,7 @@
 // What the terminal host draws, read back from a tmux pane: the doors' slats, the boxes'
 // insides, the character under the line editor's cursor, the colours a terminal is sent, and
-// the pixel picture of a terminal that speaks kitty's graphics protocol.
+// the pixel picture of a terminal that speaks kitty's graphics protocol, and the margins in GNU
+// screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,6 +310,22 @@ TEST_F(TerminalPicture, KittyGraphicsDrawTheDumpsPixels) {
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// GNU screen erases in its own colours, not the background in force (no `bce`): the cells
+// beside the grid are colour 0 all the same, never the terminal's own background.
+TEST(GnuScreen, ShowsTheCellsBesideTheGridInColourZero) {
+    if (!tmuxAvailable() || !support::toolExists("screen")) {
+        GTEST_SKIP() << "tmux or GNU screen is not installed";
+    }
+    TmuxPane pane;
+    support::writeFile(pane.folder() / "screenrc", "startup_message off\n");
+    pane.start("unset COLORTERM\nexec screen -q -c " + (pane.folder() / "screenrc").string() + " " +
+               kBinary + " --terminal --time " + kTime + "\n");
+    ASSERT_TRUE(pane.waitForText("Runde 1")) << joined(pane.screen());
+    const std::string capture = pane.screenWithColours();
+    EXPECT_TRUE(capture.starts_with("\x1b[40m")) << capture;
+    EXPECT_EQ(capture.find("\x1b[49m"), std::string::npos) << capture;
 }
 
 }  // namespace

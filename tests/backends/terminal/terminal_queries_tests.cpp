@@ -18,6 +18,7 @@ struct AnswerCase {
     GraphicsProtocol expected;
     bool fromCorner;
     bool complete;
+    int cursorRow = 0;  ///< where the cursor was found; 0: not said
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) {
@@ -29,6 +30,7 @@ class TerminalAnswerCases : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(TerminalAnswerCases, ChooseTheProtocol) {
     const AnswerCase& c = GetParam();
     TerminalKeyDecoder decoder;
+    decoder.expectPositionReport();
     decoder.feed(c.bytes);
     TerminalAnswers answers;
     while (decoder.hasReply()) {
@@ -38,6 +40,7 @@ TEST_P(TerminalAnswerCases, ChooseTheProtocol) {
     EXPECT_EQ(protocolOf(c.fromEnvironment, answers), c.expected);
     EXPECT_EQ(answers.sixelsFromCorner, c.fromCorner);
     EXPECT_EQ(answers.complete, c.complete);
+    EXPECT_EQ(answers.cursorRow, c.cursorRow);
 }
 
 constexpr auto kNone = GraphicsProtocol::None;
@@ -59,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first number is the terminal's class, never an attribute.
                       AnswerCase{"classFourIsNoSixel", "\x1b[?4c", kNone, kNone, false, true},
                       AnswerCase{"environmentWins", "\x1b[?63;4c", kKitty, kKitty, false, true},
-                      AnswerCase{"noAnswerYet", "", kNone, kNone, false, false}),
+                      AnswerCase{"noAnswerYet", "", kNone, kNone, false, false},
+                      // Where the shell's cursor was: in the top row, the report reads as F3
+                      // with modifiers would, but it is the answer that was asked for.
+                      AnswerCase{"cursorPosition", "\x1b[?80;2$y\x1b[31;1R\x1b[?62;22c", kNone,
+                                 kNone, false, true, 31},
+                      AnswerCase{"cursorInTheTopLeftCorner", "\x1b[1;1R\x1b[?62;22c", kNone, kNone,
+                                 false, true, 1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -286,22 +286,25 @@ TEST_F(TerminalPlay, SmallTerminalAsksToEnlargeAndRedrawsWhenLargeEnough) {
     expectSettingsAsFound();
 }
 
-// A terminal that shrinks keeps the row of the cursor on the screen: resting at the top row, the
-// hidden cursor makes it scroll nothing, neither the picture nor the shell's lines kept behind.
-TEST_F(TerminalPlay, TheHiddenCursorRestsInTheTopRowBetweenPictures) {
+// A terminal that shrinks keeps the row of the cursor on the screen: resting in the row where the
+// shell left it, the hidden cursor makes it scroll the shell's lines no more than the shell's own
+// cursor would.
+TEST_F(TerminalPlay, TheHiddenCursorRestsInTheShellsRowBetweenPictures) {
     const std::vector<Dump> dumps = headlessDumps(pane_.folder(), "a");
     const Dump heading = firstDump(dumps, "mode=1 wait=key:a");
     const Dump namePrompt = lastDump(dumps, "mode=9");
-    startProgram();
+    ProgramStart start;
+    start.prefix = "printf \"one\\ntwo\\nthree\\n\"; ";
+    startProgram(start);
     const auto cursor = [&] { return pane_.format("#{cursor_x},#{cursor_y}"); };
     ASSERT_TRUE(waitForDump(heading)) << joined(pane_.screen());
-    EXPECT_EQ(cursor(), "0,0") << "at the first picture";
+    EXPECT_EQ(cursor(), "0,3") << "at the first picture";
     pane_.typeText("a");
     ASSERT_TRUE(waitForDump(namePrompt)) << joined(pane_.screen());
-    EXPECT_EQ(cursor(), "0,0") << "after a change";
+    EXPECT_EQ(cursor(), "0,3") << "after a change";
     pane_.resize(90, 27);
     ASSERT_TRUE(waitForDump(namePrompt)) << joined(pane_.screen());
-    EXPECT_EQ(cursor(), "0,0") << "after a resize";
+    EXPECT_EQ(cursor(), "0,3") << "after a resize";
     signalProgram(SIGTERM);
     EXPECT_EQ(exitStatus(), "143\n");
     expectSettingsAsFound();

@@ -78,12 +78,12 @@ TEST(TerminalStops, AfterAStopInThePictureItsRestIsDroppedForTheRedraw) {
         settleLimit()));
     const std::size_t resumed = terminal.output().find(kEnter, started);
     const std::string after = terminal.output().substr(resumed);
-    const std::size_t entered = after.find("\x1b[2J\x1b[H");
+    const std::size_t entered = after.find("\x1b[2J");
     ASSERT_NE(entered, npos);
     // The full redraw, cleared in colour 0, follows at once: nothing of the painting that the
     // stop cut short, whose picture's rest would be text outside its sequence.
-    EXPECT_TRUE(after.substr(entered + 7).starts_with("\x1b[0;"))
-        << ::testing::PrintToString(after.substr(entered + 7, 200));
+    EXPECT_TRUE(after.substr(entered + 4).starts_with("\x1b[0;"))
+        << ::testing::PrintToString(after.substr(entered + 4, 200));
     EXPECT_NE(after.find("\x1bP", entered), npos) << "the picture was not drawn again";
 }
 
