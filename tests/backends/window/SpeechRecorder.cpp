@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "support/ProcessState.h"
@@ -120,6 +121,36 @@ bool SpeechRecorder::awaitServiceGone(milliseconds timeout) const {
     // Gone, or ended and left for its parent (the system's first process) to reap.
     const pid_t pid = servicePid();
     return pid <= 0 || awaitProcessState(pid, " Z", timeout);
+}
+
+std::vector<std::string> SpeechRecorder::processesLeft() const {
+    const std::string mark = "XDG_RUNTIME_DIR=" + (folder_.path() / "run").string();
+    std::vector<std::string> left;
+    std::error_code status;
+    for (fs::directory_iterator entry("/proc", status), end; !status && entry != end;
+         entry.increment(status)) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t pid = std::stoi(name);
+        const char state = processState(pid);
+        if (pid == ::getpid() || state == ' ' || state == 'Z') {
+            continue;
+        }
+        std::ifstream environ(entry->path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(environ, variable, '\0')) {
+            if (variable == mark) {
+                std::ifstream comm(entry->path() / "comm");
+                std::string command;
+                std::getline(comm, command);
+                left.push_back(command);
+                break;
+            }
+        }
+    }
+    return left;
 }
 
 }  // namespace bigdeal::support

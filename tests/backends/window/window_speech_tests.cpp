@@ -30,6 +30,10 @@ class WindowSpeech : public WindowProgramTest {
             GTEST_SKIP() << "speech-dispatcher is not installed";
         }
         WindowProgramTest::SetUp();
+        // As on a machine without a desktop's session bus, where one would be started.
+        std::erase_if(environment_, [](const std::string& setting) {
+            return setting.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+        });
         for (const std::string& setting : recorder_.environment()) {
             environment_.push_back(setting);
         }
@@ -76,6 +80,8 @@ TEST_F(WindowSpeech, SaysEachWaitsAnnouncementAndTheTypedLineOnceTypingPauses) {
     EXPECT_EQ(output(), "");
     EXPECT_TRUE(recorder_.awaitServiceGone(scaled(std::chrono::seconds(5))))
         << "speech-dispatcher ends by its idle timeout once the window is gone";
+    EXPECT_EQ(recorder_.processesLeft(), std::vector<std::string>{})
+        << "no message bus or other service is left behind";
 }
 
 TEST_F(WindowSpeech, SpeaksByItselfOnlyWhileTheScreenReaderRuns) {
