@@ -46,12 +46,14 @@ class WindowSpeech : public WindowProgramTest {
         }
     }
 
-    /// A process named as the desktop's screen reader, of this user, for as long as the test.
+    /// A process named as the desktop's screen reader, of this user on the test's display,
+    /// for as long as the test; the windows of other tests, on displays of their own, do not
+    /// take it for theirs.
     void runScreenReader() {
         const std::filesystem::path orca = folder_.path() / "orca";
         std::filesystem::create_symlink("/bin/sleep", orca);
-        screenReader_ =
-            std::make_unique<SpawnedProgram>(Launch{.program = orca, .arguments = {"600"}});
+        screenReader_ = std::make_unique<SpawnedProgram>(
+            Launch{.program = orca, .arguments = {"600"}, .environment = environment_});
     }
 
     SpeechRecorder recorder_;
