@@ -81,14 +81,24 @@ std::vector<std::string> SpeechRecorder::utterances() const {
     std::string line;
     std::string utterance;
     bool first = true;
+    bool repeated = false;
     while (std::getline(file, line)) {
         if (line == kEndOfUtterance) {
             said.push_back(utterance);
             utterance.clear();
             first = true;
+            repeated = false;
             continue;
         }
-        utterance += (first ? "" : "\n") + line;
+        // When an utterance is cut short while the module still runs its command (a key
+        // pressed just as it was said), the generic module now and then passes the next one
+        // on with a copy of its later lines behind it, after a '.' (speech-dispatcher 0.11.4).
+        // That copy is no part of what the program said; the show's texts have no line that
+        // starts with a '.'.
+        repeated = repeated || (!first && line.starts_with('.'));
+        if (!repeated) {
+            utterance += (first ? "" : "\n") + line;
+        }
         first = false;
     }
     return said;
