@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "support/ProcessState.h"
@@ -80,14 +81,24 @@ std::vector<std::string> SpeechRecorder::utterances() const {
     std::string line;
     std::string utterance;
     bool first = true;
+    bool repeated = false;
     while (std::getline(file, line)) {
         if (line == kEndOfUtterance) {
             said.push_back(utterance);
             utterance.clear();
             first = true;
+            repeated = false;
             continue;
         }
-        utterance += (first ? "" : "\n") + line;
+        // When an utterance is cut short while the module still runs its command (a key
+        // pressed just as it was said), the generic module now and then passes the next one
+        // on with a copy of its later lines behind it, after a '.' (speech-dispatcher 0.11.4).
+        // That copy is no part of what the program said; the show's texts have no line that
+        // starts with a '.'.
+        repeated = repeated || (!first && line.starts_with('.'));
+        if (!repeated) {
+            utterance += (first ? "" : "\n") + line;
+        }
         first = false;
     }
     return said;
@@ -120,6 +131,36 @@ bool SpeechRecorder::awaitServiceGone(milliseconds timeout) const {
     // Gone, or ended and left for its parent (the system's first process) to reap.
     const pid_t pid = servicePid();
     return pid <= 0 || awaitProcessState(pid, " Z", timeout);
+}
+
+std::vector<std::string> SpeechRecorder::processesLeft() const {
+    const std::string mark = "XDG_RUNTIME_DIR=" + (folder_.path() / "run").string();
+    std::vector<std::string> left;
+    std::error_code status;
+    for (fs::directory_iterator entry("/proc", status), end; !status && entry != end;
+         entry.increment(status)) {
+        const std::string name = entry->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const pid_t pid = std::stoi(name);
+        const char state = processState(pid);
+        if (pid == ::getpid() || state == ' ' || state == 'Z') {
+            continue;
+        }
+        std::ifstream environ(entry->path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(environ, variable, '\0')) {
+            if (variable == mark) {
+                std::ifstream comm(entry->path() / "comm");
+                std::string command;
+                std::getline(comm, command);
+                left.push_back(command);
+                break;
+            }
+        }
+    }
+    return left;
 }
 
 }  // namespace bigdeal::support

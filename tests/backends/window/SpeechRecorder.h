@@ -43,6 +43,11 @@ class SpeechRecorder {
     /// True once the service is gone, waiting up to the timeout.
     bool awaitServiceGone(std::chrono::milliseconds timeout) const;
 
+    /// The names of the processes still running with this runtime folder in their environment:
+    /// whatever the program, or anything it started, left behind (a message bus, a sound
+    /// server, the service's output modules).
+    std::vector<std::string> processesLeft() const;
+
   private:
     TemporaryFolder folder_;
 };

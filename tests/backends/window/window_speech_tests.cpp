@@ -30,6 +30,10 @@ class WindowSpeech : public WindowProgramTest {
             GTEST_SKIP() << "speech-dispatcher is not installed";
         }
         WindowProgramTest::SetUp();
+        // As on a machine without a desktop's session bus, where one would be started.
+        std::erase_if(environment_, [](const std::string& setting) {
+            return setting.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+        });
         for (const std::string& setting : recorder_.environment()) {
             environment_.push_back(setting);
         }
@@ -42,12 +46,14 @@ class WindowSpeech : public WindowProgramTest {
         }
     }
 
-    /// A process named as the desktop's screen reader, of this user, for as long as the test.
+    /// A process named as the desktop's screen reader, of this user on the test's display,
+    /// for as long as the test; the windows of other tests, on displays of their own, do not
+    /// take it for theirs.
     void runScreenReader() {
         const std::filesystem::path orca = folder_.path() / "orca";
         std::filesystem::create_symlink("/bin/sleep", orca);
-        screenReader_ =
-            std::make_unique<SpawnedProgram>(Launch{.program = orca, .arguments = {"600"}});
+        screenReader_ = std::make_unique<SpawnedProgram>(
+            Launch{.program = orca, .arguments = {"600"}, .environment = environment_});
     }
 
     SpeechRecorder recorder_;
@@ -76,6 +82,8 @@ TEST_F(WindowSpeech, SaysEachWaitsAnnouncementAndTheTypedLineOnceTypingPauses) {
     EXPECT_EQ(output(), "");
     EXPECT_TRUE(recorder_.awaitServiceGone(scaled(std::chrono::seconds(5))))
         << "speech-dispatcher ends by its idle timeout once the window is gone";
+    EXPECT_EQ(recorder_.processesLeft(), std::vector<std::string>{})
+        << "no message bus or other service is left behind";
 }
 
 TEST_F(WindowSpeech, SpeaksByItselfOnlyWhileTheScreenReaderRuns) {
