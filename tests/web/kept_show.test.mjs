@@ -112,7 +112,7 @@ for (const game of games) {
 test('the next visit offers the kept show; a new show forgets it, and a finished show is not offered', async () => {
     const game = games.find((candidate) => candidate.name === 'cash-unchosen');
     const context = await fixture.browser.newContext();
-    const session = await openPage(context, `${fixture.server.url}?time=${game.time}`);
+    const session = await openPage(context, `${fixture.server.url}?time=${game.time}`, {keepsShows: true});
     const {page} = session;
     const offered = () => page.locator('#continue-show').isVisible();
     try {
@@ -177,7 +177,7 @@ test('storage that is blocked, full or holds junk costs one line, never the show
     for (const c of cases) {
         const context = await fixture.browser.newContext();
         try {
-            const session = await openPage(context, fixture.server.url, {initScript: c.initScript});
+            const session = await openPage(context, fixture.server.url, {initScript: c.initScript, keepsShows: true});
             if (c.junk) {
                 await untilReady(session.page);
                 await session.page.evaluate(([key, junk]) => localStorage.setItem(key, junk), [storageKey, c.junk]);
