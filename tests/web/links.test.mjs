@@ -6,10 +6,11 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {test} from 'node:test';
 import {deflateSync} from 'node:zlib';
 import {goldenGames, nativeReplayScreens} from './support/dumps.mjs';
-import {browserFixture} from './support/fixture.mjs';
+import {browserFixture, pageFolder} from './support/fixture.mjs';
 import {strokesOf} from './support/keys.mjs';
 import {canvasPicture, openPage, pageState, screenIndices, untilReady} from './support/session.mjs';
 
@@ -87,12 +88,20 @@ test('a show put into a link and opened in a fresh page reaches the native last 
         writeFileSync(join(folder, 'game.replay'), Buffer.from(record, 'latin1'));
         const last = nativeReplayScreens(join(folder, 'game.replay')).at(-1);
 
-        opened = await openLink(link);
-        const state = await watchToTheEnd(opened.page);
-        assert.ok(state.replay && state.idle && !state.ended, 'the link is watched to its last screen');
-        assertShowsBesideTheEndNote(await canvasPicture(opened.page), last);
-        assertNothingSent(opened.requests, fixture.server.url, link.split('#')[1]);
-        assert.deepEqual([...session.errors, ...opened.errors], []);
+        // The same game after '#' of the page's copy on the disk.
+        const fragment = link.split('#')[1];
+        for (const [where, address, origin] of [
+            ['served', link, fixture.server.url],
+            ['from the disk', `${pathToFileURL(join(pageFolder, 'index.html'))}#${fragment}`, 'file://'],
+        ]) {
+            await opened?.close();
+            opened = await openLink(address);
+            const state = await watchToTheEnd(opened.page);
+            assert.ok(state.replay && state.idle && !state.ended, `${where}: the link is watched to its last screen`);
+            assertShowsBesideTheEndNote(await canvasPicture(opened.page), last);
+            assertNothingSent(opened.requests, origin, fragment);
+            assert.deepEqual([...session.errors, ...opened.errors], [], where);
+        }
     } finally {
         await session.close();
         await opened?.close();
