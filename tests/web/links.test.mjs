@@ -1,7 +1,7 @@
 // A game as a link: a show played in the page, put into a link with "Link kopieren", opened in
 // a fresh page reaches the native last screen pixel for pixel; links that are cut, altered, too
 // long, of another version or hold no replay each get the one sentence, no show starts, and
-// nothing is requested from anywhere but the page's own files.
+// nothing is requested from anywhere but the page's own files; a share sheet gets the link.
 import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -147,5 +147,31 @@ test('a link that holds no replay of this page gets the one sentence and starts 
         } finally {
             await opened.close();
         }
+    }
+});
+
+test('where the browser has a share sheet, Teilen hands it the link; elsewhere it is not offered', async () => {
+    const withShare = await openPage(fixture.browser.context, fixture.server.url, {
+        initScript: () => {
+            navigator.share = (data) => {
+                window.shared = data;
+                return Promise.resolve();
+            };
+        },
+    });
+    const without = await openPage(fixture.browser.context, fixture.server.url);
+    try {
+        await untilReady(withShare.page);
+        await withShare.page.locator('#share-link').click();
+        await withShare.page.waitForFunction(() => window.shared);
+        const shared = await withShare.page.evaluate(() => window.shared);
+        assert.equal(shared.url, withShare.page.url());
+        assert.match(shared.url, /#1\.[A-Za-z0-9_-]+$/);
+        await untilReady(without.page);
+        assert.ok(!(await without.page.locator('#share-link').isVisible()));
+        assert.deepEqual([...withShare.errors, ...without.errors], []);
+    } finally {
+        await withShare.close();
+        await without.close();
     }
 });
