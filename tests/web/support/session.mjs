@@ -37,7 +37,7 @@ export async function openPage(context, url, {initScript, keepsShows = false} = 
 }
 
 /// {page, errors, press(stroke), close()} for a page of Firefox, of the size that Playwright's
-/// options `viewport` and `deviceScaleFactor` give.
+/// options `viewport` and `deviceScaleFactor` give; `keepsShows` as for `openPage`.
 export async function openFirefoxPage(firefox, url, options = {}) {
     const page = await firefox.browser.newPage();
     const errors = [];
@@ -45,7 +45,8 @@ export async function openFirefoxPage(firefox, url, options = {}) {
     if (options.viewport) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
     }
-    await page.evaluateOnNewDocument(withNothingKept, false);
+    // As source: WebDriver BiDi's preload scripts take no arguments.
+    await page.evaluateOnNewDocument(`(${withNothingKept})(${Boolean(options.keepsShows)})`);
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     return {page, errors, press: (stroke) => pressInFirefox(page, stroke), close: () => page.close()};
 }
