@@ -6,36 +6,52 @@ ContinuingHost::ContinuingHost(std::unique_ptr<Host> live, std::unique_ptr<Repla
     : ForwardingHost(std::move(live)),
       record_(std::move(record)),
       interactive_(record_->header().interactive),
-      time_(record_->header().time) {}
+      time_(record_->header().time) {
+    lookAhead();
+}
+
+void ContinuingHost::lookAhead() {
+    ahead_ = record_->next();
+    if (ahead_.kind == ReplayEntry::Kind::End) {
+        record_.reset();
+    }
+}
+
+ReplayEntry ContinuingHost::take() {
+    ReplayEntry entry = std::move(ahead_);
+    lookAhead();
+    return entry;
+}
+
+void ContinuingHost::present(const Frame& frame) {
+    live_ = live_ || !record_;
+    inner().present(frame);
+}
 
 KeyInput ContinuingHost::pollKey() {
-    if (record_) {
-        ReplayEntry entry = record_->next();
-        switch (entry.kind) {
-            case ReplayEntry::Kind::Key:
-                return {KeyInput::Kind::Key, std::move(entry.keyText)};
-            case ReplayEntry::Kind::EmptyQueue:
-                return {KeyInput::Kind::None, {}};
-            case ReplayEntry::Kind::End:
-                record_.reset();
-                break;
-        }
+    if (!record_) {
+        return inner().pollKey();
     }
-    return inner().pollKey();
+    ReplayEntry entry = take();
+    if (entry.kind == ReplayEntry::Kind::EmptyQueue) {
+        return {KeyInput::Kind::None, {}};
+    }
+    return {KeyInput::Kind::Key, std::move(entry.keyText)};
 }
 
 KeyInput ContinuingHost::waitKey() {
     while (record_) {
-        ReplayEntry entry = record_->next();
+        ReplayEntry entry = take();
         // A mark of an empty queue where the console waits anyway changes nothing.
         if (entry.kind == ReplayEntry::Kind::Key) {
             return {KeyInput::Kind::Key, std::move(entry.keyText)};
         }
-        if (entry.kind == ReplayEntry::Kind::End) {
-            record_.reset();
-        }
     }
     return inner().waitKey();
+}
+
+bool ContinuingHost::wantsEditFrames() const {
+    return !record_ && inner().wantsEditFrames();
 }
 
 void ContinuingHost::discardTypedAhead() {

@@ -27,6 +27,7 @@ class ForwardingHost : public Host {
   protected:
     /// The host the calls go on to.
     Host& inner() { return *inner_; }
+    const Host& inner() const { return *inner_; }
 
   private:
     std::unique_ptr<Host> inner_;

@@ -11,6 +11,7 @@
 
 #include "console/Console.h"
 #include "console/ProgramEnd.h"
+#include "pc/Cp437.h"
 #include "relay/ContinuingHost.h"
 #include "relay/RecordBuffer.h"
 #include "relay/RecordingHost.h"
@@ -18,6 +19,7 @@
 #include "relay/ReplayHost.h"
 #include "show/Show.h"
 #include "support/GoldenGames.h"
+#include "support/ScreenText.h"
 #include "support/ScriptedHost.h"
 
 namespace bigdeal {
@@ -26,8 +28,13 @@ namespace {
 using support::PresentedFrame;
 using support::ScriptedHost;
 
-/// Where the show was left: the length of its record at each wait for a key or a line.
-using Waits = std::vector<std::size_t>;
+/// Where the show was left: the length of its record at each wait for a key or a line, and the
+/// bells and pauses until then.
+struct Wait {
+    std::size_t recordLength = 0;
+    std::size_t soundsAndPauses = 0;
+};
+using Waits = std::vector<Wait>;
 
 /// The end of the chain of hosts, as the headless host with dumps sees the show: every frame
 /// at a wait and at the end, with its cell readings. It keeps them, or compares each with the
@@ -41,7 +48,7 @@ class ShownScreens : public ScriptedHost {
 
     void present(const Frame& frame) override {
         if (record_ != nullptr && (frame.wait == WaitKind::Key || frame.wait == WaitKind::Line)) {
-            waits.push_back(record_->size());
+            waits.push_back({record_->size(), static_cast<std::size_t>(bells) + pauses.size()});
         }
         if (expected_ == nullptr) {
             ScriptedHost::present(frame);
@@ -86,6 +93,7 @@ struct PlayedThrough {
     std::string record;
     std::vector<PresentedFrame> frames;
     Waits waits;
+    std::size_t soundsAndPauses = 0;
 };
 
 /// The host a golden game's keys come from: its key script at its time of day, or its replay.
@@ -118,6 +126,7 @@ PlayedThrough playThrough(const support::GoldenGame& game) {
     play(recorder);
     played.frames = std::move(seen.frames);
     played.waits = std::move(seen.waits);
+    played.soundsAndPauses = static_cast<std::size_t>(seen.bells) + seen.pauses.size();
     return played;
 }
 
@@ -126,6 +135,7 @@ struct Continued {
     std::string record;
     std::size_t shown = 0;
     std::vector<std::size_t> differing;  ///< the numbers of the frames that differ
+    std::size_t soundsAndPauses = 0;
 };
 
 /// The game played through, left where the first `kept` bytes of its record end and continued
@@ -148,6 +158,7 @@ Continued continueAt(const PlayedThrough& through, std::size_t kept) {
     play(host);
     continued.shown = seen->shown;
     continued.differing = seen->differing;
+    continued.soundsAndPauses = static_cast<std::size_t>(seen->bells) + seen->pauses.size();
     return continued;
 }
 
@@ -158,10 +169,12 @@ TEST_P(ContinuedGame, LeftAtAnyWaitShowsTheScreensOfTheGamePlayedThrough) {
     ASSERT_FALSE(through.waits.empty());
     // The whole record too: a show that ended is continued to its end and no further.
     Waits left = through.waits;
-    left.push_back(through.record.size());
-    for (const std::size_t kept : left) {
-        SCOPED_TRACE("left after " + std::to_string(kept) + " bytes of the record");
-        const Continued continued = continueAt(through, kept);
+    left.push_back({through.record.size(), through.soundsAndPauses});
+    for (const Wait& wait : left) {
+        SCOPED_TRACE("left after " + std::to_string(wait.recordLength) + " bytes of the record");
+        const Continued continued = continueAt(through, wait.recordLength);
+        // What rang and paused before the wait was played already, at once and in silence.
+        EXPECT_EQ(continued.soundsAndPauses, through.soundsAndPauses - wait.soundsAndPauses);
         EXPECT_EQ(continued.shown, through.frames.size());
         EXPECT_TRUE(continued.differing.empty())
             << "first differing screen " << continued.differing.front();
@@ -175,6 +188,30 @@ INSTANTIATE_TEST_SUITE_P(Golden, ContinuedGame, ::testing::ValuesIn(support::gol
                              std::ranges::replace(name, '-', '_');
                              return name;
                          });
+
+TEST(ContinuingHost, ALineLeftHalfTypedShowsItsCursorOnceTheRecordEndsAndNotBefore) {
+    std::string reason;
+    std::optional<ReplayBytes> record =
+        ReplayBytes::read(formatHeader({TimeOfDay{20, 15, 0, 0}, true}) + "Han", reason);
+    ASSERT_TRUE(record) << reason;
+    auto live = std::make_unique<ScriptedHost>(std::vector<std::string>{"s", "\r"});
+    live->keysWaiting = false;
+    const ScriptedHost& player = *live;
+    ContinuingHost host(std::move(live), std::make_unique<ReplayBytes>(std::move(*record)));
+    Console console{host};
+    console.selectMode(9);
+    EXPECT_EQ(console.inputText(cp437("Ihr Name")), "Hans");
+    std::vector<std::string> edited;
+    for (const PresentedFrame& shown : player.frames) {
+        if (shown.frame.wait == WaitKind::Edit) {
+            EXPECT_NE(shown.frame.editCursor.row, 0);
+            edited.push_back(support::screenLines(shown.frame).front());
+        }
+    }
+    ASSERT_EQ(edited.size(), 2u) << "one picture where the record ends, one for the key typed";
+    EXPECT_TRUE(edited[0].starts_with("Ihr Name? Han ")) << edited[0];
+    EXPECT_TRUE(edited[1].starts_with("Ihr Name? Hans ")) << edited[1];
+}
 
 }  // namespace
 }  // namespace bigdeal

@@ -112,7 +112,7 @@ for (const game of games) {
 test('the next visit offers the kept show; a new show forgets it, and a finished show is not offered', async () => {
     const game = games.find((candidate) => candidate.name === 'cash-unchosen');
     const context = await fixture.browser.newContext();
-    const session = await openPage(context, `${fixture.server.url}?time=${game.time}`);
+    const session = await openPage(context, `${fixture.server.url}?time=${game.time}`, {keepsShows: true});
     const {page} = session;
     const offered = () => page.locator('#continue-show').isVisible();
     try {
@@ -156,6 +156,36 @@ test('the next visit offers the kept show; a new show forgets it, and a finished
     }
 });
 
+test('a kept show that ends while its keys are played again is over and forgotten', async () => {
+    const game = games.find((candidate) => candidate.name === 'cash-unchosen');
+    const context = await fixture.browser.newContext();
+    const session = await openPage(context, `${fixture.server.url}?time=${game.time}`, {keepsShows: true});
+    const {page} = session;
+    try {
+        await untilReady(page);
+        for (const stroke of strokesOf(game.keys)) {
+            if ((await pageState(page)).ended) {
+                break;
+            }
+            await session.press(stroke);
+            await untilReady(page);
+        }
+        // As if the tab had closed in the moment between the show's end and its forgetting.
+        await page.evaluate((key) => localStorage.setItem(key, String.fromCharCode(
+            ...HEAPU8.subarray(_bigdeal_record(), _bigdeal_record() + _bigdeal_record_size()))), storageKey);
+        await page.reload({waitUntil: 'domcontentloaded'});
+        await page.waitForFunction(() => window.bigdeal && window.bigdeal.offered);
+        await page.locator('#continue-show').click();
+        const state = await untilReady(page);
+        assert.ok(state.ended, 'the show ended');
+        assert.equal(await page.locator('#notice-text').textContent(), 'Die Show ist zu Ende.');
+        assert.equal(await keptShow(page), null);
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await context.close();
+    }
+});
+
 test('storage that is blocked, full or holds junk costs one line, never the show', async () => {
     const blocked = 'Dieser Browser lässt die Seite nichts aufbewahren; die Show lässt sich später nicht fortsetzen.';
     const cases = [
@@ -177,7 +207,7 @@ test('storage that is blocked, full or holds junk costs one line, never the show
     for (const c of cases) {
         const context = await fixture.browser.newContext();
         try {
-            const session = await openPage(context, fixture.server.url, {initScript: c.initScript});
+            const session = await openPage(context, fixture.server.url, {initScript: c.initScript, keepsShows: true});
             if (c.junk) {
                 await untilReady(session.page);
                 await session.page.evaluate(([key, junk]) => localStorage.setItem(key, junk), [storageKey, c.junk]);

@@ -1,15 +1,16 @@
 // A game as a link: a show played in the page, put into a link with "Link kopieren", opened in
 // a fresh page reaches the native last screen pixel for pixel; links that are cut, altered, too
 // long, of another version or hold no replay each get the one sentence, no show starts, and
-// nothing is requested from anywhere but the page's own files.
+// nothing is requested from anywhere but the page's own files; a share sheet gets the link.
 import assert from 'node:assert/strict';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {test} from 'node:test';
 import {deflateSync} from 'node:zlib';
 import {goldenGames, nativeReplayScreens} from './support/dumps.mjs';
-import {browserFixture} from './support/fixture.mjs';
+import {browserFixture, pageFolder} from './support/fixture.mjs';
 import {strokesOf} from './support/keys.mjs';
 import {canvasPicture, openPage, pageState, screenIndices, untilReady} from './support/session.mjs';
 
@@ -87,12 +88,20 @@ test('a show put into a link and opened in a fresh page reaches the native last 
         writeFileSync(join(folder, 'game.replay'), Buffer.from(record, 'latin1'));
         const last = nativeReplayScreens(join(folder, 'game.replay')).at(-1);
 
-        opened = await openLink(link);
-        const state = await watchToTheEnd(opened.page);
-        assert.ok(state.replay && state.idle && !state.ended, 'the link is watched to its last screen');
-        assertShowsBesideTheEndNote(await canvasPicture(opened.page), last);
-        assertNothingSent(opened.requests, fixture.server.url, link.split('#')[1]);
-        assert.deepEqual([...session.errors, ...opened.errors], []);
+        // The same game after '#' of the page's copy on the disk.
+        const fragment = link.split('#')[1];
+        for (const [where, address, origin] of [
+            ['served', link, fixture.server.url],
+            ['from the disk', `${pathToFileURL(join(pageFolder, 'index.html'))}#${fragment}`, 'file://'],
+        ]) {
+            await opened?.close();
+            opened = await openLink(address);
+            const state = await watchToTheEnd(opened.page);
+            assert.ok(state.replay && state.idle && !state.ended, `${where}: the link is watched to its last screen`);
+            assertShowsBesideTheEndNote(await canvasPicture(opened.page), last);
+            assertNothingSent(opened.requests, origin, fragment);
+            assert.deepEqual([...session.errors, ...opened.errors], [], where);
+        }
     } finally {
         await session.close();
         await opened?.close();
@@ -138,5 +147,31 @@ test('a link that holds no replay of this page gets the one sentence and starts 
         } finally {
             await opened.close();
         }
+    }
+});
+
+test('where the browser has a share sheet, Teilen hands it the link; elsewhere it is not offered', async () => {
+    const withShare = await openPage(fixture.browser.context, fixture.server.url, {
+        initScript: () => {
+            navigator.share = (data) => {
+                window.shared = data;
+                return Promise.resolve();
+            };
+        },
+    });
+    const without = await openPage(fixture.browser.context, fixture.server.url);
+    try {
+        await untilReady(withShare.page);
+        await withShare.page.locator('#share-link').click();
+        await withShare.page.waitForFunction(() => window.shared);
+        const shared = await withShare.page.evaluate(() => window.shared);
+        assert.equal(shared.url, withShare.page.url());
+        assert.match(shared.url, /#1\.[A-Za-z0-9_-]+$/);
+        await untilReady(without.page);
+        assert.ok(!(await without.page.locator('#share-link').isVisible()));
+        assert.deepEqual([...withShare.errors, ...without.errors], []);
+    } finally {
+        await withShare.close();
+        await without.close();
     }
 });

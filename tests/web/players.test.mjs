@@ -204,7 +204,10 @@ for (const browser of browsers) {
                 await session.press(characterStroke('a'));
                 const atTheName = await untilReady(page);
                 await session.press(f10);
-                const buttons = ['fullscreen', 'screenshot', 'save-replay', 'open-replay'];
+                // The controls of the button bar that are shown, in the page's order.
+                const buttons = await page.evaluate(() => [...document.querySelectorAll('nav button, nav select')]
+                    .filter((control) => control.getClientRects().length > 0).map((control) => control.id));
+                assert.ok(buttons.length >= 4, `the button bar: ${buttons}`);
                 for (const expected of [...buttons.slice(1), ...buttons]) {
                     await session.press(tab);
                     assert.equal(await activeId(page), expected, 'Tab');
@@ -297,7 +300,8 @@ for (const browser of browsers) {
         test('a screen reader hears the show in German; axe-core finds nothing', async () => {
             const session = await openAt();
             const {page} = session;
-            const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
+            // What the page last gave its live regions to say (they take turns).
+            const spoken = () => page.evaluate(() => window.bigdeal.said);
             try {
                 assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
                 await untilReady(page);
@@ -305,14 +309,15 @@ for (const browser of browsers) {
                 assert.match(await spoken(), /<a>/, 'the first wait is read out');
                 await session.press(characterStroke('a'));
                 await untilReady(page);
-                assert.equal(await spoken(), 'Ihr Name?', 'the prompt is read out');
+                assert.match(await spoken(), /Ihr Name\?$/, 'the prompt is read out, last');
+                const prompt = await spoken();
                 for (const letter of 'Hans') {
                     await session.press(characterStroke(letter));
                 }
                 await untilReady(page);
-                assert.equal(await spoken(), 'Ihr Name?', 'not every key is read out at once');
+                assert.equal(await spoken(), prompt, 'not every key is read out at once');
                 await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
-                assert.equal(await spoken(), 'Ihr Name? Hans', 'the typed line once typing pauses');
+                assert.equal(await spoken(), 'Hans', 'the typed line once typing pauses');
                 assert.deepEqual(await axeViolations(page), [], 'in a line input');
                 assert.deepEqual(session.errors, []);
             } finally {

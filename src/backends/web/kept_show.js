@@ -86,17 +86,19 @@
     }
 
     function onWait(wait, {stopping}) {
-        if (window.bigdeal.replay || window.bigdeal.continuing) {
+        if (window.bigdeal.replay) {
             return;
         }
         if (wait === 'end') {
-            // A show ended for a replay opened over it may still be continued.
+            // A show ended for a replay opened over it may still be continued; one that ended
+            // by itself, even while its kept keys were played again, is over.
             if (!stopping) {
                 forget();
             }
-            return;
+        } else if (!window.bigdeal.continuing) {
+            // The kept keys played again are kept already.
+            keep();
         }
-        keep();
     }
 
     /// True when these bytes begin as a record that the show can play.

@@ -16,9 +16,28 @@
     const copyButton = document.getElementById('copy-link');
     const shareButton = document.getElementById('share-link');
 
+    /// The bytes that come out of a compression stream for these; throws when they are no
+    /// deflated data. Written and read by hand, so that a failure is only this one rejection
+    /// (a pipe would report it once more, unhandled).
     async function through(bytes, stream) {
-        const flowing = new Blob([bytes]).stream().pipeThrough(stream);
-        return new Uint8Array(await new Response(flowing).arrayBuffer());
+        const writer = stream.writable.getWriter();
+        const written = writer.write(bytes).then(() => writer.close());
+        written.catch(() => {});
+        const reader = stream.readable.getReader();
+        const parts = [];
+        let length = 0;
+        for (let part = await reader.read(); !part.done; part = await reader.read()) {
+            parts.push(part.value);
+            length += part.value.length;
+        }
+        await written;
+        const joined = new Uint8Array(length);
+        let at = 0;
+        for (const part of parts) {
+            joined.set(part, at);
+            at += part.length;
+        }
+        return joined;
     }
 
     function toBase64url(bytes) {

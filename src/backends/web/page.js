@@ -418,9 +418,9 @@ var bigdealPage = (function () {
         }
     }
 
-    /// The buttons that can be seen now, in their order on the page.
+    /// The buttons (and the pace's choice) that can be seen now, in their order on the page.
     function shownButtons() {
-        return [...document.querySelectorAll('#bar button')].filter((button) =>
+        return [...document.querySelectorAll('#bar button, #bar select')].filter((button) =>
             button.getClientRects().length > 0 && getComputedStyle(button).visibility !== 'hidden');
     }
 
@@ -439,7 +439,7 @@ var bigdealPage = (function () {
         if (pageCommand(event, modifiers)) {
             return;
         }
-        if (event.target instanceof HTMLButtonElement) {
+        if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement) {
             onButtonKey(event);
             return;
         }

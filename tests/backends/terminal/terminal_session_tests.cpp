@@ -1,7 +1,8 @@
 // The program played in a tmux pane with the terminal host: it shows what the headless host
 // shows for the same keys, and every way out leaves the terminal's settings as they were; a
-// game recorded there replays headless to the screens that were seen, and a replay watched
-// there goes on by itself under a note and waits at its end.
+// game recorded there replays headless to the screens that were seen, a replay watched there
+// goes on by itself under a note and waits at its end, and a show continued there goes on at
+// once where its record ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -169,6 +170,24 @@ TEST_F(TerminalPlay, CtrlCEndsAReplayAtOnce) {
     pane_.sendKeys({"C-c"});
     EXPECT_EQ(waitForFile(pane_.folder() / "status", support::endLimit()), "0\n");
     expectSettingsAsFound();
+}
+
+TEST_F(TerminalPlay, AShowContinuedGoesOnInTheTerminalWhereItsRecordEnds) {
+    const ShortRecord made = shortRecord(pane_.folder());
+    const std::string recorded = readFile(made.record);
+    const Dump typedName = lastDump(headlessDumps(pane_.folder(), "aJohann"), "mode=9");
+    startWithOptions(" --continue " + made.record.string());
+    // At once where the record ends: the name begun, without the note of a replay.
+    ASSERT_TRUE(waitForDump(made.end)) << joined(pane_.screen());
+    pane_.typeText("hann");
+    ASSERT_TRUE(waitForDump(typedName)) << joined(pane_.screen());
+    // A break ends the show at once, as where the record was begun: a script played it.
+    pane_.sendKeys({"C-c"});
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", support::endLimit()), "0\n");
+    expectSettingsAsFound();
+    const std::string continued = readFile(made.record);
+    EXPECT_TRUE(continued.starts_with(recorded));
+    EXPECT_NE(continued.find("hann", recorded.size()), std::string::npos);
 }
 
 TEST_F(TerminalPlay, ShowsWhatTheHeadlessHostShowsForTheSameKeys) {

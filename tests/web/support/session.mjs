@@ -7,11 +7,12 @@ import {browserFixture, firefoxFixture} from './fixture.mjs';
 import {press, pressInFirefox} from './keys.mjs';
 
 /// Pages of one browser share its storage, where the page keeps a show that is not over and
-/// offers it on the next visit: each page opened here starts as a first visit, with nothing
-/// kept, and keeps what it stores across its own reloads.
-function asAFirstVisit() {
+/// offers it on the next visit, a reload too: each page opened here starts every load with
+/// nothing kept, as a new show, or with `keepsShows` only its first load, so that what it keeps
+/// is offered at its reloads.
+function withNothingKept(keepsShows) {
     try {
-        if (!sessionStorage.getItem('bigdeal-tests-visited')) {
+        if (!keepsShows || !sessionStorage.getItem('bigdeal-tests-visited')) {
             sessionStorage.setItem('bigdeal-tests-visited', 'yes');
             localStorage.clear();
         }
@@ -21,11 +22,11 @@ function asAFirstVisit() {
 }
 
 /// {page, cdp, errors, press(stroke), close()} for a page of a Playwright context.
-export async function openPage(context, url, {initScript} = {}) {
+export async function openPage(context, url, {initScript, keepsShows = false} = {}) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(asAFirstVisit);
+    await page.addInitScript(withNothingKept, keepsShows);
     if (initScript) {
         await page.addInitScript(initScript);
     }
@@ -36,7 +37,8 @@ export async function openPage(context, url, {initScript} = {}) {
 }
 
 /// {page, errors, press(stroke), close()} for a page of Firefox, of the size that Playwright's
-/// options `viewport` and `deviceScaleFactor` give, with `initScript` run before its own.
+/// options `viewport` and `deviceScaleFactor` give, with `initScript` run before its own;
+/// `keepsShows` as for `openPage`.
 export async function openFirefoxPage(firefox, url, options = {}) {
     const page = await firefox.browser.newPage();
     const errors = [];
@@ -44,7 +46,8 @@ export async function openFirefoxPage(firefox, url, options = {}) {
     if (options.viewport) {
         await page.setViewport({...options.viewport, deviceScaleFactor: options.deviceScaleFactor ?? 1});
     }
-    await page.evaluateOnNewDocument(asAFirstVisit);
+    // As source: WebDriver BiDi's preload scripts take no arguments.
+    await page.evaluateOnNewDocument(`(${withNothingKept})(${Boolean(options.keepsShows)})`);
     if (options.initScript) {
         await page.evaluateOnNewDocument(options.initScript);
     }
