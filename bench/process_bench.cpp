@@ -137,4 +137,29 @@ void dumpedGameAgainstPlainGame(benchmark::State& state) {
 }
 BENCHMARK(dumpedGameAgainstPlainGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// The game's replay written as a film, against the same replay played headless without one;
+/// the film's size in bytes.
+void filmedReplayAgainstPlainReplay(benchmark::State& state) {
+    const std::string keys = std::string(gameFolder) + "/keys";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("bigdeal-bench-film-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folder);
+    const std::string replay = (folder / "game.replay").string();
+    const std::string film = (folder / "game.gif").string();
+    std::vector<std::string> record = headlessGame();
+    record.insert(record.end(), {"--record", replay});
+    runProcess(record, keys);
+    pairedRuns(
+        state,
+        [&] {
+            return runProcess({program(), "--headless", "--replay", replay}, "/dev/null");
+        },
+        [&] {
+            return runProcess({program(), "--replay", replay, "--film", film}, "/dev/null");
+        });
+    state.counters["filmBytes"] = static_cast<double>(std::filesystem::file_size(film));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(filmedReplayAgainstPlainReplay)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -35,7 +35,8 @@ GifFilm::GifFilm(int canvasWidth, int canvasHeight)
 void GifFilm::add(const FilmPicture& picture, int delayCentiseconds) {
     const int left = (canvasWidth_ - picture.width) / 2;
     const int top = (canvasHeight_ - picture.height) / 2;
-    // Around a picture of another size the canvas shows colour 0; a new palette changes the
+    // The picture is drawn over a copy of the canvas, so that what changed shows. Around a
+    // picture of another size the canvas shows colour 0; a new palette changes the
     // colour of every pixel on the screen, so the whole canvas is stored again.
     const bool resized = picture.width != pictureWidth_ || picture.height != pictureHeight_;
     const bool recoloured = frames_.empty() || picture.paletteRgb != paletteRgb_;
@@ -51,7 +52,7 @@ void GifFilm::add(const FilmPicture& picture, int delayCentiseconds) {
     pictureHeight_ = picture.height;
     paletteRgb_ = picture.paletteRgb;
     if (recoloured) {
-        canvas_.swap(drawn_);
+        canvas_ = drawn_;
         store(0, 0, canvasWidth_, canvasHeight_, delayCentiseconds);
         return;
     }
@@ -81,7 +82,7 @@ void GifFilm::add(const FilmPicture& picture, int delayCentiseconds) {
         firstColumn = std::min(firstColumn, static_cast<int>(from - was));
         lastColumn = std::max(lastColumn, to);
     }
-    canvas_.swap(drawn_);
+    canvas_ = drawn_;
     StoredFrame& last = frames_.back();
     if (lastRow < 0 && last.delayCentiseconds + delayCentiseconds <= kMaxDelay) {
         last.delayCentiseconds += delayCentiseconds;

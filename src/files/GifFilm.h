@@ -49,7 +49,8 @@ class GifFilm {
 
     int canvasWidth_;
     int canvasHeight_;
-    /// The canvas as the last frame left it, and the size and palette it was drawn with.
+    /// The canvas as the last frame left it, and the size and palette it was drawn with; and
+    /// the same again, for the next picture to be drawn over.
     std::vector<std::uint8_t> canvas_;
     std::vector<std::uint8_t> drawn_;
     int pictureWidth_ = 0;

@@ -72,6 +72,8 @@ void appendGifImageData(std::span<const std::uint8_t> colourNumbers, int minimum
     // none yet (no entry is ever code 0, which is a colour of its own).
     const auto tableColours = static_cast<std::size_t>(colours);
     std::vector<std::uint16_t> next(kMaxCodes * tableColours, 0);
+    // Where each entry stands in `next`, so that a table started again clears only those.
+    std::vector<std::uint32_t> slotOfEntry(kMaxCodes, 0);
     int nextCode = endCode + 1;
     int codeBits = minimumCodeSize + 1;
     CodePacker packer(gif);
@@ -92,8 +94,8 @@ void appendGifImageData(std::span<const std::uint8_t> colourNumbers, int minimum
     int prefix = colourNumbers[0];
     for (std::size_t i = 1; i < colourNumbers.size(); ++i) {
         const int colour = colourNumbers[i];
-        std::uint16_t& entry =
-            next[static_cast<std::size_t>(prefix) * tableColours + colourNumbers[i]];
+        const std::size_t slot = static_cast<std::size_t>(prefix) * tableColours + colourNumbers[i];
+        std::uint16_t& entry = next[slot];
         if (entry != 0) {
             prefix = entry;
             continue;
@@ -101,11 +103,15 @@ void appendGifImageData(std::span<const std::uint8_t> colourNumbers, int minimum
         packer.put(prefix, codeBits);
         if (nextCode < static_cast<int>(kMaxCodes)) {
             entryAdded();
+            slotOfEntry[static_cast<std::size_t>(nextCode)] = static_cast<std::uint32_t>(slot);
             entry = static_cast<std::uint16_t>(nextCode++);
         } else {
             // A full table starts again, as a decoder that reads the clear code does.
             packer.put(clearCode, codeBits);
-            std::fill(next.begin(), next.end(), 0);
+            for (std::size_t code = static_cast<std::size_t>(endCode) + 1; code < kMaxCodes;
+                 ++code) {
+                next[slotOfEntry[code]] = 0;
+            }
             nextCode = endCode + 1;
             codeBits = minimumCodeSize + 1;
         }

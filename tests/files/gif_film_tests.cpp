@@ -87,6 +87,29 @@ TEST(GifFilm, EveryFrameShowsItsPictureForItsDelayOnceOver) {
     EXPECT_TRUE(read.frames[2].ownColourTable);
 }
 
+/// A picture that shrinks leaves colour 0 around it however often it changes before it grows
+/// again, which shows the whole picture, and only that, again.
+TEST(GifFilm, PicturesThatShrinkAndGrowAgainShowNothingOfTheOnesBefore) {
+    const Picture large = randomPicture(8, 6, 7);
+    const Picture small = randomPicture(4, 2, 8);
+    Picture changed = small;
+    changed.numbers[1] ^= 3;
+    const std::vector<Picture> pictures = {large, small, changed, large};
+    GifFilm film(8, 6);
+    for (const Picture& picture : pictures) {
+        film.add(picture.view(), picture.delay);
+    }
+    const support::GifFrames read = decodeGif(film.finish());
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.frames.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(read.frames[i].canvasRgb,
+                  canvasOf(8, 6, pictures[i].width, pictures[i].height, pictures[i].numbers,
+                           pictures[i].palette.data()))
+            << "frame " << i;
+    }
+}
+
 TEST(GifFilm, AnUnchangedPictureLengthensTheFrameBeforeIt) {
     const Picture picture = randomPicture(5, 5, 4);
     GifFilm film(5, 5);

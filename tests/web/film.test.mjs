@@ -230,11 +230,11 @@ test('the bell silenced by its button stays silent on the next visit', async () 
     try {
         await untilReady(page);
         const mute = page.locator('#mute');
-        assert.equal(await mute.textContent(), 'Ton aus');
+        assert.equal(await mute.getAttribute('aria-pressed'), 'false');
         await mute.click();
         await page.reload({waitUntil: 'domcontentloaded'});
         await untilReady(page);
-        assert.equal(await mute.textContent(), 'Ton an');
+        assert.equal(await mute.textContent(), 'Ton aus');
         assert.equal(await mute.getAttribute('aria-pressed'), 'true');
         await page.evaluate(() => bigdealPage.bell());
         let state = await pageState(page);
@@ -245,7 +245,7 @@ test('the bell silenced by its button stays silent on the next visit', async () 
         assert.deepEqual([state.bells, state.bellsHeard], [2, 1], 'heard again');
         await page.reload({waitUntil: 'domcontentloaded'});
         await untilReady(page);
-        assert.equal(await mute.textContent(), 'Ton aus');
+        assert.equal(await mute.getAttribute('aria-pressed'), 'false');
         assert.deepEqual(session.errors, []);
     } finally {
         await session.close();

@@ -175,8 +175,9 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_continue(const char* kept, int length) {
 
 /// Makes the film of the replay in the `length` bytes at `replay` at the pace numbered as for
 /// `bigdeal_set_pace`, as `bigdeal --replay FILE --film OUT.gif --pace P` makes it: 0 when it
-/// is made (`bigdeal_film_data` holds it), 1 when it is not, 3 for bytes that are no replay. The
-/// show that plays meanwhile stays as it is: the film's show is one of its own, at full speed.
+/// is made (`bigdeal_film_data` holds it), 1 when it is not, 3 for bytes that are no replay.
+/// The show that plays meanwhile stays as it is: the film's show is one of its own, at full
+/// speed.
 EMSCRIPTEN_KEEPALIVE int bigdeal_film(const char* replay, int length, int filmPace) {
     std::string reason;
     std::optional<ReplayBytes> replayed =

@@ -589,8 +589,8 @@ var bigdealPage = (function () {
     /// (storage blocked or full) it holds for this visit only.
     const mutedKey = 'bigdeal.muted';
 
+    /// The button keeps its words, and so its size: pressed, it silences the bell.
     function showMuted() {
-        muteButton.textContent = state.muted ? 'Ton an' : 'Ton aus';
         muteButton.setAttribute('aria-pressed', String(state.muted));
     }
 
