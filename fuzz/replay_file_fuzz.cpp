@@ -96,7 +96,8 @@ std::optional<bigdeal::ReplayFile> openAsFile(std::string_view bytes, std::strin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::string reason;
-    std::optional<bigdeal::ReplayBytes> inMemory = bigdeal::ReplayBytes::read(bytes, reason);
+    std::optional<bigdeal::ReplayBytes> inMemory =
+        bigdeal::ReplayBytes::read(std::string(bytes), reason);
     std::string error;
     std::optional<bigdeal::ReplayFile> inFile = openAsFile(bytes, error);
     require(inMemory.has_value() == inFile.has_value());

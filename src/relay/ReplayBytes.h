@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "relay/ReplaySource.h"
 
@@ -20,19 +21,20 @@ std::optional<std::string> recordToContinue(std::string_view bytes, std::string&
 /// replay takes no more memory than its bytes, which it keeps a copy of.
 class ReplayBytes : public ReplaySource {
   public:
-    /// The replay in these bytes; nullopt and why it is refused (as `refusalReason` says it)
-    /// when they are no replay this program plays.
-    static std::optional<ReplayBytes> read(std::string_view bytes, std::string& reason);
+    /// The replay in these bytes, which it takes; nullopt and why it is refused (as
+    /// `refusalReason` says it) when they are no replay this program plays.
+    static std::optional<ReplayBytes> read(std::string bytes, std::string& reason);
 
     const ReplayHeader& header() const override { return header_; }
     ReplayEntry next() override;
 
   private:
-    ReplayBytes(const ReplayHeader& header, std::string_view keys) : header_(header), keys_(keys) {}
+    ReplayBytes(const ReplayHeader& header, std::string bytes, std::size_t keysStart)
+        : header_(header), bytes_(std::move(bytes)), fed_(keysStart) {}
 
     ReplayHeader header_;
-    std::string keys_;     ///< the key bytes
-    std::size_t fed_ = 0;  ///< how many of them the decoder has had
+    std::string bytes_;    ///< the whole replay, its header included
+    std::size_t fed_ = 0;  ///< how many of its bytes the decoder has had, or the header took
     ReplayKeyDecoder decoder_;
 };
 

@@ -125,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_play(const char* timeText, int length, const ch
                           : std::string_view();
     if (replay != nullptr) {
         std::string reason;
-        replayed = ReplayBytes::read(replayBytes, reason);
+        replayed = ReplayBytes::read(std::string(replayBytes), reason);
         if (!replayed) {
             return static_cast<int>(Outcome::NotAReplay);
         }
@@ -181,7 +181,7 @@ EMSCRIPTEN_KEEPALIVE int bigdeal_continue(const char* kept, int length) {
 EMSCRIPTEN_KEEPALIVE int bigdeal_film(const char* replay, int length, int filmPace) {
     std::string reason;
     std::optional<ReplayBytes> replayed =
-        ReplayBytes::read(std::string_view(replay, static_cast<std::size_t>(length)), reason);
+        ReplayBytes::read(std::string(replay, static_cast<std::size_t>(length)), reason);
     if (!replayed) {
         return static_cast<int>(Outcome::NotAReplay);
     }
