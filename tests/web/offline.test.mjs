@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {readFileSync, utimesSync, writeFileSync} from 'node:fs';
+import {copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 import {goldenGames, nativeScreens, repository} from './support/dumps.mjs';
@@ -78,19 +79,27 @@ function servedContents(folder) {
         file, createHash('sha256').update(readFileSync(join(folder, file))).digest('hex')]));
 }
 
-/// What a new build of the page changes: the page and the show, and so the service worker.
-function rebuild(folder) {
+let rebuilds = 0;
+
+/// What a new build of the page changes: the page and the show, and so the service worker. The
+/// build is named `name` in the page's title and in window.rebuilt.
+function rebuild(folder, name = 'rebuilt') {
     const index = join(folder, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>Big Deal</title>',
-                                                             '<title>Big Deal, rebuilt</title>'));
+    writeFileSync(index, readFileSync(index, 'utf8').replace(/<title>[^<]*<\/title>/,
+                                                             `<title>Big Deal, ${name}</title>`));
     const script = join(folder, 'bigdeal.js');
-    writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rebuilt = true;\n`);
+    writeFileSync(script, `${readFileSync(script, 'utf8')}\nwindow.rebuilt = ${JSON.stringify(name)};\n`);
+    // A custom section of the module, which changes its bytes and nothing else.
+    const module = join(folder, 'bigdeal.wasm');
+    const section = Buffer.concat([Buffer.from([4]), Buffer.from('name'), Buffer.from(name)]);
+    writeFileSync(module, Buffer.concat([readFileSync(module), Buffer.from([0, section.length]), section]));
     const web = join(repository, 'src/backends/web');
     execFileSync('python3', [join(web, 'write_service_worker.py'), join(web, 'service-worker.js'),
                              join(folder, 'service-worker.js'), folder, ...cachedFiles]);
-    // Newer by more than the second that a revalidation's time tells apart.
-    const later = Date.now() / 1000 + 60;
-    for (const file of [index, script, join(folder, 'service-worker.js')]) {
+    // Newer than the build before by more than the second that a revalidation's time tells apart.
+    rebuilds += 1;
+    const later = Date.now() / 1000 + 60 * rebuilds;
+    for (const file of [index, script, module, join(folder, 'service-worker.js')]) {
         utimesSync(file, later, later);
     }
 }
@@ -135,7 +144,7 @@ test('visited once, the page plays offline; a rebuilt page, fetched with the net
         await page.reload();
         await untilReady(page);
         assert.equal(await page.title(), 'Big Deal, rebuilt');
-        assert.equal(await page.evaluate(() => window.rebuilt), true, 'the rebuilt show runs');
+        assert.equal(await page.evaluate(() => window.rebuilt), 'rebuilt', 'the rebuilt show runs');
         // Once the new build has taken over, the old one's files are gone.
         await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => {
             const worker = registration.active;
@@ -150,5 +159,69 @@ test('visited once, the page plays offline; a rebuilt page, fetched with the net
     } finally {
         await context.close();
         await copy.close();
+    }
+});
+
+/// Until the browser has looked for a new build of the page and, when it found one, installed
+/// it or given it up; whether a new build now waits.
+function updated(page) {
+    return page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        const worker = registration.installing;
+        if (worker) {
+            await new Promise((resolve) => {
+                worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve());
+            });
+        }
+        return registration.waiting !== null;
+    });
+}
+
+/// The page's title once the show is ready, from a visit that must be answered within seconds.
+async function visit(page, how = () => page.reload({timeout: 10000})) {
+    await how();
+    await untilReady(page);
+    return page.title();
+}
+
+/// The files of a build copied over the page's folder, `copied` first: as a visit finds the
+/// folder while it is copied.
+const halfCopies = [
+    ['the worker alone', ['service-worker.js']],
+    ['the worker, the page and its script, but not the module', ['service-worker.js', 'index.html', 'bigdeal.js']],
+];
+
+test('a visit to a folder copied half-way keeps the old build, and the next one after the copy gets the new build whole', async () => {
+    for (const [name, copied] of halfCopies) {
+        const copy = await servedCopyOfPage();
+        const newer = mkdtempSync(join(tmpdir(), 'bigdeal-newer-'));
+        const context = await fixture.browser.newContext({...desktop, serviceWorkers: 'allow'});
+        const page = await context.newPage();
+        try {
+            await visit(page, () => page.goto(copy.url));
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            cpSync(copy.folder, newer, {recursive: true});
+            rebuild(newer);
+            const copyOver = (files) => files.forEach((file) => {
+                copyFileSync(join(newer, file), join(copy.folder, file));
+                const later = Date.now() / 1000 + 60 * (rebuilds + 1);
+                utimesSync(join(copy.folder, file), later, later);
+            });
+            copyOver(copied);
+            await updated(page);
+            for (let visits = 0; visits < 2; ++visits) {
+                assert.equal(await visit(page), 'Big Deal', `${name}: the old build plays on`);
+            }
+            copyOver(cachedFiles);
+            await updated(page);
+            assert.equal(await visit(page), 'Big Deal, rebuilt', `${name}: the new build once it is whole`);
+            assert.equal(await page.evaluate(() => window.rebuilt), 'rebuilt');
+            assert.deepEqual((await cachedContents(page)).hashes, servedContents(copy.folder), name);
+        } finally {
+            await context.close();
+            await copy.close();
+            rmSync(newer, {recursive: true, force: true});
+        }
     }
 });

@@ -1,27 +1,55 @@
 // The page offline: on the first visit over the network this worker keeps every file of one
 // build of the page in a cache of that build, and serves the page from it from then on. A new
 // build comes with a new worker (this file changes with every file it lists), which the
-// browser finds on a visit with the network back: it fetches the new files together, in a
-// cache of their own, while the page plays on with the old ones, and takes over at the next
-// visit, before any file of the page is read, so that a page never mixes two builds.
+// browser finds on a visit with the network back: it fetches the new files together, each
+// checked against the hash that the worker has of it, in a cache of their own, while the page
+// plays on with the old ones, and takes over at the next visit, before any file of the page is
+// read, so that a page never mixes two builds; a folder found half-copied is not taken, and the
+// browser tries again at a later visit.
 'use strict';
 
 const build = '@BUILD@';
+/// Each file of the build and the SHA-256 of its bytes.
 const files = @FILES@;
 const prefix = `bigdeal ${self.registration.scope} `;
 const cacheName = prefix + build;
 const page = new URL('index.html', self.registration.scope).href;
 
 
-self.addEventListener('install', (event) => {
+function hex(digest) {
+    return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+/// The file as this build has it, from the server; an error for any other answer, such as the
+/// file of another build from a folder that is being copied.
+async function fetchOfThisBuild(file) {
     // Revalidated, so that no file of an older build comes from the browser's own cache.
-    const requests = files.map((file) => new Request(file, {cache: 'no-cache'}));
-    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(requests)).catch(
-        async (error) => {
-            // Half a build is never served.
-            await caches.delete(cacheName);
-            throw error;
-        }));
+    const response = await fetch(new Request(file, {cache: 'no-cache'}));
+    if (!response.ok) {
+        throw new Error(`${file}: ${response.status} ${response.statusText}`);
+    }
+    const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+    if (digest !== files[file]) {
+        throw new Error(`${file} is not the file of build ${build}`);
+    }
+    return response;
+}
+
+/// Every file of this build, checked, into its cache; the install fails on any other, and the
+/// browser tries again at a later visit.
+async function keepBuild() {
+    const names = Object.keys(files);
+    const responses = await Promise.all(names.map(fetchOfThisBuild));
+    const cache = await caches.open(cacheName);
+    await Promise.all(names.map((file, index) => cache.put(file, responses[index])));
+}
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(keepBuild().catch(async (error) => {
+        // Half a build is never served.
+        await caches.delete(cacheName);
+        throw error;
+    }));
 });
 
 self.addEventListener('activate', (event) => {
