@@ -70,14 +70,21 @@ void drainWakePipe() {
     }
 }
 
+/// What a write does when the program is asked to end, or the terminal was given back for a
+/// stop and taken again meanwhile.
+enum class AtAStop {
+    WriteOn,  ///< the bytes that give the terminal back or take it
+    GiveUp,   ///< a picture, which the next one replaces
+};
+
 /// Writes all the bytes, retrying after interruptions and while the terminal is full. Gives
 /// up when the terminal is gone, when it takes nothing for `patienceMs` (−1: no limit) or,
-/// with `untilStop`, once the program is asked to end and the terminal takes no more without
-/// waiting, so that a terminal that stopped reading cannot hold the program; and, with
-/// `untilStop`, once the terminal was given back for a stop and taken again: the rest would
-/// arrive outside its sequence, as text, and the whole screen is drawn anew anyway.
-/// Async-signal-safe.
-void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilStop) {
+/// with AtAStop::GiveUp, once the program is asked to end and the terminal takes no more
+/// without waiting, so that a terminal that stopped reading cannot hold the program; and once
+/// the terminal was given back for a stop and taken again: the rest would arrive outside its
+/// sequence, as text, and the whole screen is drawn anew anyway. Async-signal-safe.
+void writeAll(const char* bytes, std::size_t size, int patienceMs, AtAStop atAStop) {
+    const bool untilStop = atAStop == AtAStop::GiveUp;
     const int fd = shared.screenFd;
     const std::sig_atomic_t takings = shared.takings;
     while (size > 0) {
@@ -115,8 +122,8 @@ void writeAll(const char* bytes, std::size_t size, int patienceMs, bool untilSto
 /// Async-signal-safe.
 void leaveTerminal() {
     writeAll(shared.restoring.data(), static_cast<std::size_t>(shared.restoringSize),
-             kLeavePatienceMs, false);
-    writeAll(kLeaveSequence, sizeof kLeaveSequence - 1, kLeavePatienceMs, false);
+             kLeavePatienceMs, AtAStop::WriteOn);
+    writeAll(kLeaveSequence, sizeof kLeaveSequence - 1, kLeavePatienceMs, AtAStop::WriteOn);
     // At once rather than after the output drains, which a terminal that does not read never
     // lets happen.
     if (shared.keyboardFd >= 0) {
@@ -129,7 +136,7 @@ void enterTerminal() {
     if (shared.keyboardFd >= 0) {
         ::tcsetattr(shared.keyboardFd, TCSADRAIN, &shared.raw);
     }
-    writeAll(kEnterSequence, sizeof kEnterSequence - 1, kLeavePatienceMs, false);
+    writeAll(kEnterSequence, sizeof kEnterSequence - 1, kLeavePatienceMs, AtAStop::WriteOn);
 }
 
 void wake() {
@@ -396,7 +403,7 @@ void TerminalSession::restore() {
 
 void TerminalSession::write(std::string_view bytes) const {
     if (owned_) {
-        writeAll(bytes.data(), bytes.size(), -1, true);
+        writeAll(bytes.data(), bytes.size(), -1, AtAStop::GiveUp);
     }
 }
 
