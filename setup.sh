@@ -20,7 +20,7 @@ play_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libchafa-
 test_packages=("${play_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev clang
                libgif-dev libclang-rt-dev xvfb xauth xdotool x11-utils imagemagick tmux mlterm
                xterm kitty screen stterm desktop-file-utils groff appstream dbus-x11 openbox
-               weston python3 clang-format git speech-dispatcher)
+               weston python3 clang-format clang-tidy git speech-dispatcher)
 package_packages=("${play_packages[@]}" debhelper)
 
 as_root() {
@@ -80,6 +80,14 @@ case "${1:-}" in
         prepare_browser_tests
         cmake --preset ci
         cmake --build --preset ci -j "$jobs"
+        # Every C++ file of the build against the committed .clang-tidy; its full output only
+        # when it finds something.
+        if ! run-clang-tidy -p build/ci -j "$jobs" -quiet "$PWD/(src|tests|fuzz|bench)/" \
+            >build/clang-tidy.log 2>&1; then
+            grep -E '(error|warning): ' build/clang-tidy.log | sort -u >&2
+            echo "setup: clang-tidy found the faults above" >&2
+            exit 1
+        fi
         ctest --preset ci -j "$jobs"
         # The program once more with clang, whose warnings differ from GCC's.
         cmake --preset clang >/dev/null

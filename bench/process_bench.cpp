@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* gameFolder = BIGDEAL_TEST_DIR "/golden/games/cash-refused-J";
+constexpr const char* kGameFolder = BIGDEAL_TEST_DIR "/golden/games/cash-refused-J";
 
 /// What one run cost.
 struct ProcessCost {
@@ -59,7 +59,7 @@ ProcessCost runProcess(std::vector<std::string> words, const std::string& input)
 }
 
 std::string gameTime() {
-    std::ifstream in(std::string(gameFolder) + "/time");
+    std::ifstream in(std::string(kGameFolder) + "/time");
     std::string time;
     std::getline(in, time);
     return time;
@@ -109,7 +109,7 @@ std::vector<std::string> headlessGame() {
 
 /// A whole headless game against a program that does nothing.
 void headlessGameAgainstEmptyProgram(benchmark::State& state) {
-    const std::string keys = std::string(gameFolder) + "/keys";
+    const std::string keys = std::string(kGameFolder) + "/keys";
     pairedRuns(
         state, [&] { return runProcess({BIGDEAL_EMPTY_PROGRAM}, keys); },
         [&] { return runProcess(headlessGame(), keys); });
@@ -121,7 +121,7 @@ BENCHMARK(headlessGameAgainstEmptyProgram)->UseManualTime()->Unit(benchmark::kMi
 /// freed in the last seconds and looks through each of them to skip it, so removing one run's
 /// files before the next would charge the next run for the benchmark's own removals.
 void dumpedGameAgainstPlainGame(benchmark::State& state) {
-    const std::string keys = std::string(gameFolder) + "/keys";
+    const std::string keys = std::string(kGameFolder) + "/keys";
     const std::filesystem::path folders = std::filesystem::temp_directory_path() /
                                           ("bigdeal-bench-dumps-" + std::to_string(::getpid()));
     std::filesystem::create_directory(folders);
@@ -140,7 +140,7 @@ BENCHMARK(dumpedGameAgainstPlainGame)->UseManualTime()->Unit(benchmark::kMillise
 /// The game's replay written as a film, against the same replay played headless without one;
 /// the film's size in bytes.
 void filmedReplayAgainstPlainReplay(benchmark::State& state) {
-    const std::string keys = std::string(gameFolder) + "/keys";
+    const std::string keys = std::string(kGameFolder) + "/keys";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("bigdeal-bench-film-" + std::to_string(::getpid()));
     std::filesystem::create_directory(folder);

@@ -68,13 +68,13 @@ const GlyphIndex& glyphIndex(int cellHeight) {
     return cellHeight == 14 ? index14 : index8;
 }
 
-constexpr std::uint64_t everyByte = 0x0101'0101'0101'0101ULL;
-constexpr std::uint64_t everyHighBit = 0x8080'8080'8080'8080ULL;
+constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101ULL;
+constexpr std::uint64_t kEveryHighBit = 0x8080'8080'8080'8080ULL;
 
 /// The high bit set in each byte of the word that is zero, and nothing else.
 std::uint64_t zeroBytes(std::uint64_t word) {
-    constexpr std::uint64_t lowBits = 0x7F7F'7F7F'7F7F'7F7FULL;
-    return ~(((word & lowBits) + lowBits) | word | lowBits);
+    constexpr std::uint64_t kLowBits = 0x7F7F'7F7F'7F7F'7F7FULL;
+    return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
 }
 
 /// The glyph row of eight pixels from their bytes' high bits: the first pixel in memory is the
@@ -93,9 +93,9 @@ struct CellState {
 /// Whether a row of pixels is all colour 0, by the C library's comparison, which takes the
 /// widest steps the processor has.
 bool blankRow(const std::uint8_t* row, std::size_t pixels) {
-    static constexpr std::array<std::uint8_t, 640> blank{};
-    for (std::size_t at = 0; at < pixels; at += blank.size()) {
-        if (std::memcmp(row + at, blank.data(), std::min(blank.size(), pixels - at)) != 0) {
+    static constexpr std::array<std::uint8_t, 640> kBlank{};
+    for (std::size_t at = 0; at < pixels; at += kBlank.size()) {
+        if (std::memcmp(row + at, kBlank.data(), std::min(kBlank.size(), pixels - at)) != 0) {
             return false;
         }
     }
@@ -112,10 +112,10 @@ void readCellRow(CellState& cell, const std::uint8_t* pixels, std::size_t y) {
         return;
     }
     if (cell.colour == 0) {
-        cell.colour = pixels[std::countr_zero(~zeroBytes(eight) & everyHighBit) / 8];
+        cell.colour = pixels[std::countr_zero(~zeroBytes(eight) & kEveryHighBit) / 8];
     }
-    const std::uint64_t inColour = zeroBytes(eight ^ (everyByte * cell.colour));
-    if ((inColour | zeroBytes(eight)) != everyHighBit) {
+    const std::uint64_t inColour = zeroBytes(eight ^ (kEveryByte * cell.colour));
+    if ((inColour | zeroBytes(eight)) != kEveryHighBit) {
         cell.unreadable = true;
         return;
     }

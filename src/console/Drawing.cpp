@@ -16,13 +16,13 @@ namespace {
 /// the show never passes, are held at its ends so that clipping stays exact; a value that is
 /// not a number counts as the lowest one and so lies off the screen.
 int pixelCoordinate(float value) {
-    constexpr double lowest = -32768.0;
-    constexpr double highest = 32767.0;
+    constexpr double kLowest = -32768.0;
+    constexpr double kHighest = 32767.0;
     const double rounded = roundHalfEven(static_cast<double>(value));
-    if (!(rounded >= lowest)) {
-        return static_cast<int>(lowest);
+    if (!(rounded >= kLowest)) {
+        return static_cast<int>(kLowest);
     }
-    return static_cast<int>(std::min(rounded, highest));
+    return static_cast<int>(std::min(rounded, kHighest));
 }
 
 /// The drawing area, cut to the pixels there are.

@@ -64,13 +64,13 @@ class SpanQueue {
     }
 
   private:
-    static constexpr std::size_t firstRoom = 64;
+    static constexpr std::size_t kFirstRoom = 64;
 
     /// Twice the room, at most the capacity, with the waiting spans moved to its front in
     /// order. Since the room only doubles when it is full, clearing the new array costs no
     /// more than the copy into it.
     void grow() {
-        const std::size_t room = std::min(capacity_, std::max(firstRoom, 2 * room_));
+        const std::size_t room = std::min(capacity_, std::max(kFirstRoom, 2 * room_));
         auto larger = std::make_unique<WaitingSpan[]>(room);
         for (std::size_t i = 0; i < size_; ++i) {
             larger[i] = spans_[(head_ + i) % room_];
@@ -87,8 +87,8 @@ class SpanQueue {
     std::size_t size_ = 0;
 };
 
-constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
-constexpr std::uint64_t everyHighBit = 0x8080808080808080ULL;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kEveryHighBit = 0x8080808080808080ULL;
 
 std::uint64_t loadWord(const std::uint8_t* bytes) {
     std::uint64_t word;
@@ -100,7 +100,7 @@ std::uint64_t loadWord(const std::uint8_t* bytes) {
 /// above the first such byte may be set without one, so only the first is exact.
 std::uint64_t matchingBytes(std::uint64_t word, std::uint64_t pattern) {
     const std::uint64_t difference = word ^ pattern;
-    return (difference - everyByte) & ~difference & everyHighBit;
+    return (difference - kEveryByte) & ~difference & kEveryHighBit;
 }
 
 bool wordHoldsByte(std::uint64_t word, std::uint64_t pattern) {
@@ -125,7 +125,7 @@ int findColour(const std::uint8_t* row, int from, int to, std::uint8_t colour) {
     // Most runs of the show end within a word (the slats of a door are two pixels wide), and
     // are found without calling the library's long scan.
     if (to - from >= 8) {
-        const std::uint64_t matches = matchingBytes(loadWord(row + from), everyByte * colour);
+        const std::uint64_t matches = matchingBytes(loadWord(row + from), kEveryByte * colour);
         if (matches != 0) {
             return from + firstMatchingByte(matches);
         }
@@ -140,7 +140,7 @@ int findColour(const std::uint8_t* row, int from, int to, std::uint8_t colour) {
 
 /// The first x in [from, to) whose pixel is not `colour`, or `to`.
 int findOtherColour(const std::uint8_t* row, int from, int to, std::uint8_t colour) {
-    const std::uint64_t pattern = everyByte * colour;
+    const std::uint64_t pattern = kEveryByte * colour;
     int x = from;
     while (x + 8 <= to && loadWord(row + x) == pattern) {
         x += 8;
@@ -153,7 +153,7 @@ int findOtherColour(const std::uint8_t* row, int from, int to, std::uint8_t colo
 
 /// The last x in [from, to) whose pixel is `colour`, or from − 1.
 int findColourBackward(const std::uint8_t* row, int from, int to, std::uint8_t colour) {
-    const std::uint64_t pattern = everyByte * colour;
+    const std::uint64_t pattern = kEveryByte * colour;
     int x = to;
     while (x - 8 >= from && !wordHoldsByte(loadWord(row + x - 8), pattern)) {
         x -= 8;

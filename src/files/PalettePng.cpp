@@ -17,7 +17,7 @@ namespace {
 
 /// The CRC's table for one byte, and seven more for the bytes before it, so that eight bytes
 /// are taken at once: each looks up what it adds after the bytes that follow it in the word.
-constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
     std::array<std::array<std::uint32_t, 256>, 8> tables{};
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
         std::uint32_t value = byte;
@@ -37,7 +37,7 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> crcTables = [] {
 
 std::uint32_t crc32(std::string_view bytes) {
     static_assert(std::endian::native == std::endian::little);
-    const auto& t = crcTables;
+    const auto& t = kCrcTables;
     std::uint32_t crc = 0xFFFFFFFFU;
     std::size_t at = 0;
     for (; at + 8 <= bytes.size(); at += 8) {

@@ -44,7 +44,7 @@ constexpr Code fixedCode(std::uint32_t symbol) {
     return {reversed(0xC0 + symbol - 280, 8), 8};
 }
 
-constexpr std::array<Code, 256> literalCodes = [] {
+constexpr std::array<Code, 256> kLiteralCodes = [] {
     std::array<Code, 256> codes{};
     for (std::uint32_t literal = 0; literal < codes.size(); ++literal) {
         codes[literal] = fixedCode(literal);
@@ -52,26 +52,26 @@ constexpr std::array<Code, 256> literalCodes = [] {
     return codes;
 }();
 
-constexpr std::size_t shortestMatch = 3;
-constexpr std::size_t longestMatch = 258;
-constexpr std::size_t farthestMatch = 32768;
+constexpr std::size_t kShortestMatch = 3;
+constexpr std::size_t kLongestMatch = 258;
+constexpr std::size_t kFarthestMatch = 32768;
 
 /// Each match length from 3 to 258 as its symbol's code followed by its extra bits.
-constexpr std::array<Code, longestMatch + 1> lengthCodes = [] {
-    constexpr std::array<std::uint32_t, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                                    15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                                    67, 83, 99, 115, 131, 163, 195, 227, 258};
-    constexpr std::array<std::uint32_t, 29> extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    std::array<Code, longestMatch + 1> codes{};
-    for (std::uint32_t length = shortestMatch; length <= longestMatch; ++length) {
-        std::size_t index = base.size() - 1;
-        while (base[index] > length) {
+constexpr std::array<Code, kLongestMatch + 1> kLengthCodes = [] {
+    constexpr std::array<std::uint32_t, 29> kBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
+    constexpr std::array<std::uint32_t, 29> kExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    std::array<Code, kLongestMatch + 1> codes{};
+    for (std::uint32_t length = kShortestMatch; length <= kLongestMatch; ++length) {
+        std::size_t index = kBase.size() - 1;
+        while (kBase[index] > length) {
             --index;
         }
         const Code symbol = fixedCode(257 + static_cast<std::uint32_t>(index));
-        codes[length] = {symbol.bits | ((length - base[index]) << symbol.length),
-                         symbol.length + extra[index]};
+        codes[length] = {symbol.bits | ((length - kBase[index]) << symbol.length),
+                         symbol.length + kExtra[index]};
     }
     return codes;
 }();
@@ -100,7 +100,7 @@ class BitWriter {
     /// Room for two codes. It grows as the stream does, so that a short stream touches little
     /// memory.
     void makeRoom() {
-        if (out_.size() - at_ < twoCodes) {
+        if (out_.size() - at_ < kTwoCodes) {
             grow();
         }
     }
@@ -126,10 +126,10 @@ class BitWriter {
     }
 
   private:
-    static constexpr std::size_t twoCodes = 16;
+    static constexpr std::size_t kTwoCodes = 16;
 
     /// Kept out of the loop that writes the codes, which checks the room for every match.
-    [[gnu::noinline]] void grow() { out_.resize(std::max(2 * out_.size(), at_ + twoCodes)); }
+    [[gnu::noinline]] void grow() { out_.resize(std::max(2 * out_.size(), at_ + kTwoCodes)); }
 
     std::string& out_;
     std::size_t at_;
@@ -143,7 +143,7 @@ class BitWriter {
 std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
                         std::size_t distance) {
     static_assert(std::endian::native == std::endian::little);
-    const std::size_t limit = std::min(bytes.size() - at, longestMatch);
+    const std::size_t limit = std::min(bytes.size() - at, kLongestMatch);
     const unsigned char* here = bytes.data() + at;
     const unsigned char* there = here - distance;
     std::size_t length = 0;
@@ -175,11 +175,11 @@ std::size_t matchLength(std::span<const unsigned char> bytes, std::size_t at,
 /// Whether a match `distance` back starts at `at`: its shortest length repeats. Most bytes of
 /// text and lines start none, and this tells so without measuring the match.
 bool startsMatch(std::span<const unsigned char> bytes, std::size_t at, std::size_t distance) {
-    if (at + shortestMatch > bytes.size()) {
+    if (at + kShortestMatch > bytes.size()) {
         return false;
     }
     const unsigned char* here = bytes.data() + at;
-    return std::memcmp(here, here - distance, shortestMatch) == 0;
+    return std::memcmp(here, here - distance, kShortestMatch) == 0;
 }
 
 /// What a run of 16-byte groups adds to Adler-32's sums: the bytes' sum, the sum over the
@@ -191,7 +191,7 @@ struct GroupSums {
     std::uint64_t weighted = 0;
 };
 
-constexpr std::size_t group = 16;
+constexpr std::size_t kGroup = 16;
 
 GroupSums sumGroups(const unsigned char* next, std::size_t groups) {
     GroupSums sums;
@@ -204,7 +204,7 @@ GroupSums sumGroups(const unsigned char* next, std::size_t groups) {
     __m128i bytes = zero;
     __m128i before = zero;
     __m128i weighted = zero;
-    for (; groups > 0; --groups, next += group) {
+    for (; groups > 0; --groups, next += kGroup) {
         const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
         before = _mm_add_epi32(before, bytes);
         bytes = _mm_add_epi32(bytes, _mm_sad_epu8(in, zero));
@@ -222,11 +222,11 @@ GroupSums sumGroups(const unsigned char* next, std::size_t groups) {
     sums.before = total(before);
     sums.weighted = total(weighted);
 #else
-    for (; groups > 0; --groups, next += group) {
+    for (; groups > 0; --groups, next += kGroup) {
         sums.before += sums.bytes;
-        for (std::size_t i = 0; i < group; ++i) {
+        for (std::size_t i = 0; i < kGroup; ++i) {
             sums.bytes += next[i];
-            sums.weighted += (group - i) * next[i];
+            sums.weighted += (kGroup - i) * next[i];
         }
     }
 #endif
@@ -234,26 +234,26 @@ GroupSums sumGroups(const unsigned char* next, std::size_t groups) {
 }
 
 std::uint32_t adler32(std::span<const unsigned char> bytes) {
-    constexpr std::uint32_t modulus = 65521;
+    constexpr std::uint32_t kModulus = 65521;
     // Groups between reductions: the most whose sums cannot overflow 32-bit lanes.
-    constexpr std::size_t groupsPerBlock = 5552 / group;
+    constexpr std::size_t kGroupsPerBlock = 5552 / kGroup;
     std::uint64_t low = 1;
     std::uint64_t high = 0;
     const unsigned char* next = bytes.data();
     std::size_t left = bytes.size();
-    while (left >= group) {
-        const std::size_t groups = std::min(groupsPerBlock, left / group);
+    while (left >= kGroup) {
+        const std::size_t groups = std::min(kGroupsPerBlock, left / kGroup);
         const GroupSums sums = sumGroups(next, groups);
-        high = (high + groups * group * low + group * sums.before + sums.weighted) % modulus;
-        low = (low + sums.bytes) % modulus;
-        next += groups * group;
-        left -= groups * group;
+        high = (high + groups * kGroup * low + kGroup * sums.before + sums.weighted) % kModulus;
+        low = (low + sums.bytes) % kModulus;
+        next += groups * kGroup;
+        left -= groups * kGroup;
     }
     for (; left > 0; --left, ++next) {
         low += *next;
         high += low;
     }
-    return static_cast<std::uint32_t>(((high % modulus) << 16) | (low % modulus));
+    return static_cast<std::uint32_t>(((high % kModulus) << 16) | (low % kModulus));
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
     writer.makeRoom();
     // The last block, with the fixed codes.
     writer.put({0b011, 3});
-    const bool rowsReach = rowBytes > 0 && rowBytes <= farthestMatch;
+    const bool rowsReach = rowBytes > 0 && rowBytes <= kFarthestMatch;
     const Code run = distanceCode(1);
     const Code row = rowsReach ? distanceCode(rowBytes) : Code{};
     std::size_t at = 0;
@@ -277,18 +277,18 @@ void appendRowDeflated(std::span<const unsigned char> bytes, std::size_t rowByte
         const std::size_t runLength =
             at >= 1 && startsMatch(bytes, at, 1) ? matchLength(bytes, at, 1) : 0;
         // A run as long as a match can be is taken: no match one row back could be longer.
-        const bool runIsLongest = runLength == std::min(bytes.size() - at, longestMatch);
+        const bool runIsLongest = runLength == std::min(bytes.size() - at, kLongestMatch);
         const std::size_t rowLength =
             !runIsLongest && rowsReach && at >= rowBytes && startsMatch(bytes, at, rowBytes)
                 ? matchLength(bytes, at, rowBytes)
                 : 0;
         const std::size_t length = std::max(runLength, rowLength);
-        if (length < shortestMatch) {
-            writer.put(literalCodes[bytes[at]]);
+        if (length < kShortestMatch) {
+            writer.put(kLiteralCodes[bytes[at]]);
             ++at;
             continue;
         }
-        writer.put(lengthCodes[length]);
+        writer.put(kLengthCodes[length]);
         writer.put(rowLength > runLength ? row : run);
         at += length;
     }

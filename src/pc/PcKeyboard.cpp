@@ -24,7 +24,7 @@ struct FunctionKey {
     ScanCode withAlt;
 };
 
-constexpr std::array<FunctionKey, 12> functionKeys{{
+constexpr std::array<FunctionKey, 12> kFunctionKeys{{
     {"F1", ScanCode::F1, ScanCode::ShiftF1, ScanCode::CtrlF1, ScanCode::AltF1},
     {"F2", ScanCode::F2, ScanCode::ShiftF2, ScanCode::CtrlF2, ScanCode::AltF2},
     {"F3", ScanCode::F3, ScanCode::ShiftF3, ScanCode::CtrlF3, ScanCode::AltF3},
@@ -46,7 +46,7 @@ struct NavigationKey {
     ScanCode withCtrl;
 };
 
-constexpr std::array<NavigationKey, 10> navigationKeys{{
+constexpr std::array<NavigationKey, 10> kNavigationKeys{{
     {"Home", ScanCode::Home, ScanCode::CtrlHome},
     {"ArrowUp", ScanCode::Up, ScanCode::Up},
     {"PageUp", ScanCode::PageUp, ScanCode::CtrlPageUp},
@@ -60,7 +60,7 @@ constexpr std::array<NavigationKey, 10> navigationKeys{{
 }};
 
 /// Alt with the letter keys, a to z.
-constexpr std::array<ScanCode, 26> altLetters{
+constexpr std::array<ScanCode, 26> kAltLetters{
     ScanCode::AltA, ScanCode::AltB, ScanCode::AltC, ScanCode::AltD, ScanCode::AltE, ScanCode::AltF,
     ScanCode::AltG, ScanCode::AltH, ScanCode::AltI, ScanCode::AltJ, ScanCode::AltK, ScanCode::AltL,
     ScanCode::AltM, ScanCode::AltN, ScanCode::AltO, ScanCode::AltP, ScanCode::AltQ, ScanCode::AltR,
@@ -68,12 +68,12 @@ constexpr std::array<ScanCode, 26> altLetters{
     ScanCode::AltY, ScanCode::AltZ};
 
 /// Alt with the digit keys, 0 to 9.
-constexpr std::array<ScanCode, 10> altDigits{
+constexpr std::array<ScanCode, 10> kAltDigits{
     ScanCode::Alt0, ScanCode::Alt1, ScanCode::Alt2, ScanCode::Alt3, ScanCode::Alt4,
     ScanCode::Alt5, ScanCode::Alt6, ScanCode::Alt7, ScanCode::Alt8, ScanCode::Alt9};
 
 std::optional<std::string> namedKeyText(std::string_view key, const KeyModifiers& m) {
-    for (const FunctionKey& function : functionKeys) {
+    for (const FunctionKey& function : kFunctionKeys) {
         if (function.name == key) {
             return keyText(m.alt     ? function.withAlt
                            : m.ctrl  ? function.withCtrl
@@ -81,7 +81,7 @@ std::optional<std::string> namedKeyText(std::string_view key, const KeyModifiers
                                      : function.plain);
         }
     }
-    for (const NavigationKey& navigation : navigationKeys) {
+    for (const NavigationKey& navigation : kNavigationKeys) {
         if (navigation.name == key) {
             return keyText(m.ctrl ? navigation.withCtrl : navigation.plain);
         }
@@ -111,13 +111,13 @@ std::string combinationText(char32_t character, const KeyModifiers& m) {
     if ((character >= U'a' && character <= U'z') || (character >= U'A' && character <= U'Z')) {
         const auto index = static_cast<std::size_t>(character | 0x20) - 'a';
         if (m.alt) {
-            return keyText(altLetters[index]);
+            return keyText(kAltLetters[index]);
         }
         return byteKey(static_cast<int>(index) + 1);
     }
     if (m.alt) {
         if (character >= U'0' && character <= U'9') {
-            return keyText(altDigits[character - U'0']);
+            return keyText(kAltDigits[character - U'0']);
         }
         switch (character) {
             case U'-':

@@ -57,7 +57,7 @@ struct Rectangle {
 };
 
 /// A colour a pixel of the screen is not supposed to get by accident.
-constexpr std::uint8_t background = 0;
+constexpr std::uint8_t kBackground = 0;
 
 class DrawingTest : public ::testing::Test {
   protected:
@@ -112,7 +112,7 @@ TEST_F(DrawingTest, AnOutlineFilledInItsOwnColourIsASolidRectangleAndNothingElse
         const Rectangle expected{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                  std::max(y1, y2)};
         EXPECT_TRUE(looksLike(fresh.display().pixels, [&](int x, int y) {
-            return expected.contains(x, y) ? box.expectedColour : background;
+            return expected.contains(x, y) ? box.expectedColour : kBackground;
         }));
     }
 }
@@ -124,8 +124,8 @@ struct OutlineCase {
 };
 
 TEST_F(DrawingTest, AnOutlineIsExactlyTheEdgesOfItsRectangleCutToTheScreen) {
-    constexpr std::int16_t lowest = std::numeric_limits<std::int16_t>::min();
-    constexpr std::int16_t highest = std::numeric_limits<std::int16_t>::max();
+    constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int16_t kHighest = std::numeric_limits<std::int16_t>::max();
     const std::vector<OutlineCase> cases = {
         {"inside", at(50, 50), at(250, 200)},
         {"reversed", at(250, 200), at(50, 50)},
@@ -135,24 +135,26 @@ TEST_F(DrawingTest, AnOutlineIsExactlyTheEdgesOfItsRectangleCutToTheScreen) {
         {"screen corners", at(0, 0), at(639, 349)},
         {"top left corner outside", at(-10, -10), at(100, 50)},
         {"bottom right corner outside", at(600, 300), at(700, 400)},
-        {"only the edges across the screen show", at(lowest, 10), at(highest, 20)},
-        {"around the whole screen", at(lowest, lowest), at(highest, highest)},
-        {"beside the screen", at(640, 0), at(highest, 349)},
-        {"above the screen", at(lowest, lowest), at(highest, -1)},
+        {"only the edges across the screen show", at(kLowest, 10), at(kHighest, 20)},
+        {"around the whole screen", at(kLowest, kLowest), at(kHighest, kHighest)},
+        {"beside the screen", at(640, 0), at(kHighest, 349)},
+        {"above the screen", at(kLowest, kLowest), at(kHighest, -1)},
     };
     console.selectMode(9);
     for (const OutlineCase& box : cases) {
         SCOPED_TRACE(box.name);
         console.clearScreen();
         console.drawBox(box.first, box.second, 6);
-        const auto [x1, y1] = box.first.pixel;
-        const auto [x2, y2] = box.second.pixel;
-        EXPECT_TRUE(looksLike(pixels(), [&](int x, int y) {
+        const Point first = box.first.pixel;
+        const Point second = box.second.pixel;
+        EXPECT_TRUE(looksLike(pixels(), [first, second](int x, int y) {
+            const auto [x1, y1] = first;
+            const auto [x2, y2] = second;
             const bool onVertical =
                 (x == x1 || x == x2) && within(y, std::min(y1, y2), std::max(y1, y2));
             const bool onHorizontal =
                 (y == y1 || y == y2) && within(x, std::min(x1, x2), std::max(x1, x2));
-            return onVertical || onHorizontal ? std::uint8_t{6} : background;
+            return onVertical || onHorizontal ? std::uint8_t{6} : kBackground;
         }));
         EXPECT_EQ(console.display().lastPoint, box.second.pixel);
     }
@@ -163,7 +165,7 @@ TEST_F(DrawingTest, AFillInsideABoxPartlyOffTheScreenStopsAtTheScreenEdge) {
     console.drawBox(at(-10, -10), at(100, 50), 4);
     console.floodFill(at(5, 5), 4, 4);
     EXPECT_TRUE(looksLike(pixels(), [](int x, int y) {
-        return Rectangle{0, 0, 100, 50}.contains(x, y) ? std::uint8_t{4} : background;
+        return Rectangle{0, 0, 100, 50}.contains(x, y) ? std::uint8_t{4} : kBackground;
     }));
 }
 
@@ -193,7 +195,7 @@ TEST_F(DrawingTest, ABoxInANewColourOverALabelledBoxCoversTheLabel) {
     console.floodFill(at(51, 51), 3, 3);
 
     EXPECT_TRUE(looksLike(pixels(), [](int x, int y) {
-        return Rectangle{50, 50, 250, 200}.contains(x, y) ? std::uint8_t{3} : background;
+        return Rectangle{50, 50, 250, 200}.contains(x, y) ? std::uint8_t{3} : kBackground;
     }));
 }
 
@@ -208,7 +210,7 @@ TEST_F(DrawingTest, EachSlatOfADoorIsASolidStripeFourPixelsWide) {
     });
     EXPECT_TRUE(looksLike(pixels(), [](int x, int y) {
         if (!Rectangle{30, 50, 200, 170}.contains(x, y)) {
-            return background;
+            return kBackground;
         }
         const int fromSlatStart = x - 37;
         const bool onSlat = fromSlatStart >= 0 && fromSlatStart % 10 < 4 && fromSlatStart / 10 < 16;
@@ -232,15 +234,15 @@ struct IdleFillCase {
 };
 
 TEST_F(DrawingTest, AFillFromTheBorderColourOrOffTheScreenChangesNoPixel) {
-    constexpr std::int16_t lowest = std::numeric_limits<std::int16_t>::min();
-    constexpr std::int16_t highest = std::numeric_limits<std::int16_t>::max();
+    constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int16_t kHighest = std::numeric_limits<std::int16_t>::max();
     const std::vector<IdleFillCase> cases = {
         {"on the outline", at(50, 120), 1, 1},
         {"on the outline, other paint", at(250, 50), 7, 1},
         {"left of the screen", at(-1, 100), 5, 5},
         {"right of the screen", at(640, 100), 5, 5},
         {"below the screen", at(100, 350), 5, 5},
-        {"far away", at(lowest, highest), 5, 5},
+        {"far away", at(kLowest, kHighest), 5, 5},
         {"inside a run of the paint colour, other border", at(51, 51), 1, 0},
     };
     console.selectMode(9);
@@ -265,7 +267,7 @@ TEST_F(DrawingTest, AFillWithAnotherBorderDoesNotPassARunOfThePaintColour) {
     // Two walls of the border colour cut the screen into three bands; a gap in the upper wall
     // lets the fill into the middle band unless the gap already has the paint colour.
     const std::vector<GapCase> cases = {
-        {"gap of the paint colour", 2, background},
+        {"gap of the paint colour", 2, kBackground},
         {"open gap", 0, 2},
     };
     console.selectMode(9);
@@ -286,7 +288,7 @@ TEST_F(DrawingTest, AFillWithAnotherBorderDoesNotPassARunOfThePaintColour) {
             if (y < 200) {
                 return gap.middleAfterFill;
             }
-            return y == 200 ? std::uint8_t{4} : background;
+            return y == 200 ? std::uint8_t{4} : kBackground;
         }));
     }
 }

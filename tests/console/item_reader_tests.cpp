@@ -19,8 +19,8 @@ struct IntegerCase {
 
 /// Reads the line as a line input with one integer item does.
 LineReading readOneInteger(std::string_view line) {
-    constexpr std::array kinds{InputItemKind::IntegerItem};
-    return readItems(line, kinds);
+    constexpr std::array kInds{InputItemKind::IntegerItem};
+    return readItems(line, kInds);
 }
 
 void expectIntegerCases(const std::vector<IntegerCase>& cases) {
@@ -186,19 +186,19 @@ TEST(IntegerItem, DigitStringsOfAWholeLineAreReadExactly) {
 }
 
 TEST(LineItems, SeveralItemsAreSeparatedByCommas) {
-    constexpr std::array kinds{InputItemKind::IntegerItem, InputItemKind::TextItem,
+    constexpr std::array kInds{InputItemKind::IntegerItem, InputItemKind::TextItem,
                                InputItemKind::IntegerItem};
-    const LineReading reading = readItems(" 12 , Hans Huber ,&H20", kinds);
+    const LineReading reading = readItems(" 12 , Hans Huber ,&H20", kInds);
     ASSERT_EQ(reading.fault, ItemFault::None);
     ASSERT_EQ(reading.values.size(), 3u);
     EXPECT_EQ(std::get<std::int16_t>(reading.values[0]), 12);
     EXPECT_EQ(std::get<Text>(reading.values[1]), "Hans Huber");
     EXPECT_EQ(std::get<std::int16_t>(reading.values[2]), 32);
 
-    EXPECT_EQ(readItems("12, Hans", kinds).fault, ItemFault::Unreadable);
-    EXPECT_EQ(readItems("1, a, 2, 3", kinds).fault, ItemFault::Unreadable);
-    EXPECT_EQ(readItems("1, a, 99999", kinds).fault, ItemFault::Overflow);
-    EXPECT_EQ(readItems("1 a, 2", kinds).fault, ItemFault::Unreadable);
+    EXPECT_EQ(readItems("12, Hans", kInds).fault, ItemFault::Unreadable);
+    EXPECT_EQ(readItems("1, a, 2, 3", kInds).fault, ItemFault::Unreadable);
+    EXPECT_EQ(readItems("1, a, 99999", kInds).fault, ItemFault::Overflow);
+    EXPECT_EQ(readItems("1 a, 2", kInds).fault, ItemFault::Unreadable);
 }
 
 /// A text item's line and what it reads as; nullopt when it is refused.
@@ -226,10 +226,10 @@ TEST(TextItem, ReadsTheTypedLinesOfTheTable) {
         {"\"\"", ""},
         {",", std::nullopt},
     };
-    constexpr std::array kinds{InputItemKind::TextItem};
+    constexpr std::array kInds{InputItemKind::TextItem};
     for (const TextCase& c : cases) {
         SCOPED_TRACE("line [" + c.line + "]");
-        const LineReading reading = readItems(c.line, kinds);
+        const LineReading reading = readItems(c.line, kInds);
         if (!c.text) {
             EXPECT_EQ(reading.fault, ItemFault::Unreadable);
             continue;

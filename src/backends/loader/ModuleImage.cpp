@@ -8,8 +8,8 @@
 #include <vector>
 
 /// The program's own ELF header, which the linker places at the start of its image: the
-/// machine a module must be built for.
-extern "C" const ElfW(Ehdr) __ehdr_start;
+/// machine a module must be built for. The linker gives it this name.
+extern "C" const ElfW(Ehdr) __ehdr_start;  // NOLINT(bugprone-reserved-identifier)
 
 namespace bigdeal {
 

@@ -14,6 +14,6 @@ namespace bigdeal::terminal {
 using OpenTerminalHost = std::unique_ptr<Host> (*)(TerminalDrawing drawing, std::string& error);
 
 /// The one name the module exports, a constant of type OpenTerminalHost.
-inline constexpr const char* moduleEntryName = "bigdeal_terminal_module_entry";
+inline constexpr const char* kModuleEntryName = "bigdeal_terminal_module_entry";
 
 }  // namespace bigdeal::terminal

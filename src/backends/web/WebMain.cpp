@@ -25,9 +25,9 @@ namespace {
 using namespace bigdeal;
 
 /// The page's modifier bits, as page.js sends them.
-constexpr int shiftBit = 1;
-constexpr int ctrlBit = 2;
-constexpr int altBit = 4;
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
 
 EM_JS(void, hostStarted, (bigdeal::web::WebHost * host), { bigdealPage.hostStarted(host); });
 
@@ -245,9 +245,9 @@ EMSCRIPTEN_KEEPALIVE void bigdeal_stop(web::WebHost* host) {
 
 /// A key press named as `KeyboardEvent.key` names it; 1 when the show takes it.
 EMSCRIPTEN_KEEPALIVE int bigdeal_key(web::WebHost* host, const char* key, int modifiers) {
-    const KeyModifiers held{.shift = (modifiers & shiftBit) != 0,
-                            .ctrl = (modifiers & ctrlBit) != 0,
-                            .alt = (modifiers & altBit) != 0};
+    const KeyModifiers held{.shift = (modifiers & kShiftBit) != 0,
+                            .ctrl = (modifiers & kCtrlBit) != 0,
+                            .alt = (modifiers & kAltBit) != 0};
     return host->keyDown(key, held) ? 1 : 0;
 }
 

@@ -10,13 +10,13 @@ namespace bigdeal::window {
 
 namespace {
 
-constexpr double pitchHz = 800.0;
-constexpr double toneSeconds = 0.18;
-constexpr double attackSeconds = 0.008;
-constexpr double releaseSeconds = 0.04;
-constexpr double trailingSilenceSeconds = 0.1;
-constexpr double loudness = 0.18;  ///< of full scale: a soft bell, not an alarm
-constexpr int wantedRate = 48000;
+constexpr double kPitchHz = 800.0;
+constexpr double kToneSeconds = 0.18;
+constexpr double kAttackSeconds = 0.008;
+constexpr double kReleaseSeconds = 0.04;
+constexpr double kTrailingSilenceSeconds = 0.1;
+constexpr double kLoudness = 0.18;  ///< of full scale: a soft bell, not an alarm
+constexpr int kWantedRate = 48000;
 
 /// A raised-cosine ramp from 0 to 1 over `length` seconds.
 double ramp(double t, double length) {
@@ -30,21 +30,21 @@ double ramp(double t, double length) {
 
 std::vector<std::int16_t> bellTone(int sampleRate) {
     const double rate = sampleRate;
-    const auto toneSamples = static_cast<std::size_t>(toneSeconds * rate);
-    const auto silenceSamples = static_cast<std::size_t>(trailingSilenceSeconds * rate);
+    const auto toneSamples = static_cast<std::size_t>(kToneSeconds * rate);
+    const auto silenceSamples = static_cast<std::size_t>(kTrailingSilenceSeconds * rate);
     std::vector<std::int16_t> samples(toneSamples + silenceSamples, 0);
     // The harmonics of a square wave fall as 1/k; those above 0.45 of the rate are left out.
-    constexpr double squareScale = 4.0 / std::numbers::pi;
+    constexpr double kSquareScale = 4.0 / std::numbers::pi;
     for (std::size_t i = 0; i < toneSamples; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double untilEnd = static_cast<double>(toneSamples - 1 - i) / rate;
         double wave = 0;
-        for (int k = 1; k <= 7 && k * pitchHz < 0.45 * rate; k += 2) {
-            wave += std::sin(2 * std::numbers::pi * k * pitchHz * t) / k;
+        for (int k = 1; k <= 7 && k * kPitchHz < 0.45 * rate; k += 2) {
+            wave += std::sin(2 * std::numbers::pi * k * kPitchHz * t) / k;
         }
         // Four odd harmonics overshoot a square wave's height by less than a fifth.
-        const double value = loudness * squareScale * wave / 1.2 * ramp(t, attackSeconds) *
-                             ramp(untilEnd, releaseSeconds);
+        const double value = kLoudness * kSquareScale * wave / 1.2 * ramp(t, kAttackSeconds) *
+                             ramp(untilEnd, kReleaseSeconds);
         samples[i] = static_cast<std::int16_t>(std::lround(value * 32767.0));
     }
     return samples;
@@ -67,7 +67,7 @@ bool Bell::open() {
     }
     silenceSoundLibraryMessages();
     SDL_AudioSpec wanted{};
-    wanted.freq = wantedRate;
+    wanted.freq = kWantedRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 1024;

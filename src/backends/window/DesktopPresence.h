@@ -6,7 +6,7 @@
 
 namespace bigdeal::window {
 
-inline constexpr const char* noDisplayMessage =
+inline constexpr const char* kNoDisplayMessage =
     "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY "
     "are not set); run on a desktop, or play with --terminal";
 

@@ -38,7 +38,7 @@ struct NamedPlace {
     std::string_view name;
 };
 
-constexpr std::array<NamedPlace, 17> namedPlaces{{
+constexpr std::array<NamedPlace, 17> kNamedPlaces{{
     {SDL_SCANCODE_RETURN, "Enter"},
     {SDL_SCANCODE_KP_ENTER, "Enter"},
     {SDL_SCANCODE_BACKSPACE, "Backspace"},
@@ -60,7 +60,7 @@ constexpr std::array<NamedPlace, 17> namedPlaces{{
 
 /// The keypad keys that act as the cursor block with Num Lock off; with it on they type their
 /// digits and point as text instead.
-constexpr std::array<NamedPlace, 10> keypadPlaces{{
+constexpr std::array<NamedPlace, 10> kEypadPlaces{{
     {SDL_SCANCODE_KP_7, "Home"},
     {SDL_SCANCODE_KP_8, "ArrowUp"},
     {SDL_SCANCODE_KP_9, "PageUp"},
@@ -75,7 +75,7 @@ constexpr std::array<NamedPlace, 10> keypadPlaces{{
 
 /// The keys that act by their place with Ctrl or Alt, by the character of that place on a US
 /// keyboard.
-constexpr std::array<NamedPlace, 5> punctuationPlaces{{
+constexpr std::array<NamedPlace, 5> kPunctuationPlaces{{
     {SDL_SCANCODE_MINUS, "-"},
     {SDL_SCANCODE_EQUALS, "="},
     {SDL_SCANCODE_LEFTBRACKET, "["},
@@ -98,11 +98,11 @@ std::string keyName(const SDL_Keysym& key, const Modifiers& m) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
         return "F" + std::to_string(scancode - SDL_SCANCODE_F1 + 1);
     }
-    if (std::string_view name = nameIn(namedPlaces, scancode); !name.empty()) {
+    if (std::string_view name = nameIn(kNamedPlaces, scancode); !name.empty()) {
         return std::string(name);
     }
     if (!m.numLock) {
-        if (std::string_view name = nameIn(keypadPlaces, scancode); !name.empty()) {
+        if (std::string_view name = nameIn(kEypadPlaces, scancode); !name.empty()) {
             return std::string(name);
         }
     }
@@ -119,7 +119,7 @@ std::string keyName(const SDL_Keysym& key, const Modifiers& m) {
     if (scancode == SDL_SCANCODE_0) {
         return "0";
     }
-    return std::string(nameIn(punctuationPlaces, scancode));
+    return std::string(nameIn(kPunctuationPlaces, scancode));
 }
 
 /// The press translated, without regard to the text that may follow it.

@@ -16,7 +16,7 @@ namespace bigdeal::window {
 
 namespace {
 
-constexpr int lastNumber = 9999;
+constexpr int kLastNumber = 9999;
 
 std::filesystem::path numberedName(const std::filesystem::path& folder, int number) {
     char name[32];
@@ -29,7 +29,7 @@ std::filesystem::path numberedName(const std::filesystem::path& folder, int numb
 std::optional<std::filesystem::path> saveScreenshot(const RgbPicture& picture,
                                                     const std::filesystem::path& folder,
                                                     std::string& error) {
-    for (int number = 1; number <= lastNumber; ++number) {
+    for (int number = 1; number <= kLastNumber; ++number) {
         std::filesystem::path path = numberedName(folder, number);
         // Creating the file exclusively claims the name even against another program saving
         // at the same moment; the writer then replaces the empty file in one rename.

@@ -31,7 +31,7 @@ using namespace window;
 
 /// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
 /// paused soon after the tone.
-constexpr int bellWaitMs = 50;
+constexpr int kBellWaitMs = 50;
 
 /// How long the typing of a line pauses before the typed line is said, as the page does.
 constexpr std::chrono::milliseconds kTypingPause{700};
@@ -259,7 +259,7 @@ class WindowHost : public Host {
     /// How long a wait for events may sleep: until the bell is to be settled or the typed
     /// line is due; −1 for as long as no event comes.
     int wakeAfterMs() const {
-        int timeoutMs = bell_.sounding() ? bellWaitMs : -1;
+        int timeoutMs = bell_.sounding() ? kBellWaitMs : -1;
         if (!typedLine_.empty()) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(typedLineDue_ - Clock::now());
@@ -332,7 +332,7 @@ std::unique_ptr<SpeechService> speechFor(const WindowOptions& options) {
 std::unique_ptr<Host> openWindowHost(const WindowOptions& options, std::string& error) {
 #ifdef __linux__
     if (!mayReachDesktop()) {
-        error = noDisplayMessage;
+        error = kNoDisplayMessage;
         return nullptr;
     }
     if (!isSetInEnvironment("SDL_VIDEODRIVER") && !isSetInEnvironment("WAYLAND_DISPLAY")) {

@@ -17,7 +17,7 @@ struct Shape {
     std::uint32_t colour;
 };
 
-constexpr std::array<Shape, 5> shapes{{
+constexpr std::array<Shape, 5> kShapes{{
     {4, 14, 16, 38, 0xff5555ffu},   // door 1, light blue
     {24, 14, 16, 38, 0xffffff55u},  // door 2, yellow
     {24, 14, 10, 38, 0xffaa5500u},  // door 2's leaf, ajar, brown
@@ -36,7 +36,7 @@ ArgbPicture windowIcon(int size) {
             // The centre of the pixel in the 64 × 64 layout.
             int layoutX = (2 * x + 1) * 64 / (2 * size);
             int layoutY = (2 * y + 1) * 64 / (2 * size);
-            for (const Shape& shape : shapes) {
+            for (const Shape& shape : kShapes) {
                 if (layoutX >= shape.x && layoutX < shape.x + shape.width && layoutY >= shape.y &&
                     layoutY < shape.y + shape.height) {
                     icon.pixels[static_cast<std::size_t>(y * size + x)] = shape.colour;

@@ -14,6 +14,6 @@ namespace bigdeal::window {
 using OpenWindowHost = std::unique_ptr<Host> (*)(const WindowOptions& options, std::string& error);
 
 /// The one name the module exports, a constant of type OpenWindowHost.
-inline constexpr const char* moduleEntryName = "bigdeal_window_module_entry";
+inline constexpr const char* kModuleEntryName = "bigdeal_window_module_entry";
 
 }  // namespace bigdeal::window

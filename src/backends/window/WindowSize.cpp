@@ -8,11 +8,11 @@ namespace bigdeal::window {
 namespace {
 
 /// The picture of the monitor at one screen pixel per column of the widest modes.
-constexpr PixelSize basePicture{640, 480};
+constexpr PixelSize kBasePicture{640, 480};
 /// A screenshot is never smaller than this, even of a tiny or hidden window.
-constexpr int smallestScreenshotWidth = 640;
+constexpr int kSmallestScreenshotWidth = 640;
 /// Beyond four screen pixels per pixel of the mode a screenshot only grows, it shows no more.
-constexpr int largestScreenshotMultiple = 4;
+constexpr int kLargestScreenshotMultiple = 4;
 
 }  // namespace
 
@@ -24,19 +24,19 @@ PixelSize firstWindowSize(PixelSize usableArea) {
     width -= width % 4;
     // At a whole multiple of 640 every column of every mode is repeated a whole number of
     // times, so only the rows are smoothed: worth an eighth of the size, not more.
-    int whole = width / basePicture.width * basePicture.width;
+    int whole = width / kBasePicture.width * kBasePicture.width;
     if (whole * 8 >= width * 7) {
         width = whole;
     }
-    width = std::max(width, basePicture.width);
+    width = std::max(width, kBasePicture.width);
     return {width, width / 4 * 3};
 }
 
 PixelSize maximumWindowSize(const std::vector<PixelSize>& desktops) {
     if (desktops.empty()) {
-        return fallbackMaximumWindowSize;
+        return kFallbackMaximumWindowSize;
     }
-    PixelSize largest = minimumWindowSize;
+    PixelSize largest = kMinimumWindowSize;
     for (const PixelSize& desktop : desktops) {
         largest.width = std::max(largest.width, desktop.width);
         largest.height = std::max(largest.height, desktop.height);
@@ -50,8 +50,8 @@ PixelSize withinLimits(PixelSize size, PixelSize minimum, PixelSize maximum) {
 }
 
 PixelSize screenshotSize(int pictureWidth, int modeWidth) {
-    int largest = std::max(smallestScreenshotWidth, largestScreenshotMultiple * modeWidth);
-    int width = std::clamp(pictureWidth, smallestScreenshotWidth, largest);
+    int largest = std::max(kSmallestScreenshotWidth, kLargestScreenshotMultiple * modeWidth);
+    int width = std::clamp(pictureWidth, kSmallestScreenshotWidth, largest);
     // A width divisible by four gives exactly 4:3 in whole pixels.
     width -= width % 4;
     return {width, width / 4 * 3};

@@ -19,10 +19,10 @@ struct PixelSize {
 PixelSize firstWindowSize(PixelSize usableArea);
 
 /// The smallest window, half of 640 × 480 each way: text stays readable.
-inline constexpr PixelSize minimumWindowSize{320, 240};
+inline constexpr PixelSize kMinimumWindowSize{320, 240};
 
 /// The size a window may take at most when no desktop size is known: eight times 640 × 480.
-inline constexpr PixelSize fallbackMaximumWindowSize{5120, 3840};
+inline constexpr PixelSize kFallbackMaximumWindowSize{5120, 3840};
 
 /// The largest window: along each axis as big as the largest of these desktops, so that full
 /// screen fits on any of them, and never below the minimum.

@@ -12,7 +12,7 @@ namespace bigdeal::window {
 
 namespace {
 
-constexpr int iconSize = 64;
+constexpr int kIconSize = 64;
 
 /// The sizes of the displays attached.
 std::vector<PixelSize> desktopSizes() {
@@ -45,7 +45,7 @@ std::unique_ptr<WindowView> WindowView::open(std::string& error) {
                 "; check the display, or play with --terminal";
         return nullptr;
     }
-    ArgbPicture icon = windowIcon(iconSize);
+    ArgbPicture icon = windowIcon(kIconSize);
     if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             icon.pixels.data(), icon.width, icon.height, 32,
             icon.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
@@ -105,7 +105,7 @@ void WindowView::keepSizeWithinLimits() {
     PixelSize maximum = maximumWindowSize(desktopSizes());
     if (maximum != maximumSize_) {
         // Told to SDL, which tells the window manager and keeps its own resizing within.
-        SDL_SetWindowMinimumSize(window_, minimumWindowSize.width, minimumWindowSize.height);
+        SDL_SetWindowMinimumSize(window_, kMinimumWindowSize.width, kMinimumWindowSize.height);
         SDL_SetWindowMaximumSize(window_, maximum.width, maximum.height);
         maximumSize_ = maximum;
     }
@@ -114,7 +114,7 @@ void WindowView::keepSizeWithinLimits() {
     }
     PixelSize size;
     SDL_GetWindowSize(window_, &size.width, &size.height);
-    PixelSize allowed = withinLimits(size, minimumWindowSize, maximum);
+    PixelSize allowed = withinLimits(size, kMinimumWindowSize, maximum);
     if (allowed != size) {
         SDL_SetWindowSize(window_, allowed.width, allowed.height);
     }

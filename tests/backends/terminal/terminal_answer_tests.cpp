@@ -20,7 +20,7 @@ namespace {
 using std::chrono::milliseconds;
 using support::settleLimit;
 
-constexpr auto npos = std::string::npos;
+constexpr auto kNpos = std::string::npos;
 /// Longer than a lone Esc waits for the rest of a key's sequence.
 constexpr milliseconds kSlowLink{150};
 
@@ -31,7 +31,7 @@ void readFor(BareTerminal& terminal, milliseconds time) {
 
 /// Waits until the program shows the text after `from` and waits for a key.
 void awaitKeyWait(BareTerminal& terminal, std::string_view text, std::size_t from) {
-    ASSERT_NE(terminal.readUntilFound(text, from, settleLimit()), npos)
+    ASSERT_NE(terminal.readUntilFound(text, from, settleLimit()), kNpos)
         << ::testing::PrintToString(terminal.output().substr(from));
     ASSERT_TRUE(support::awaitInputWait(terminal.program().pid(), settleLimit()));
 }
@@ -44,7 +44,7 @@ TEST(TerminalAnswers, AnAnswerCutAfterItsEscIsNeverTyped) {
     ASSERT_TRUE(terminal.start(Standing::SessionLeader,
                                {"--terminal", "--time", kTime, "--record", record.string()},
                                {"TERM=xterm-256color"}));
-    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), npos);
+    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), kNpos);
     // kitty's answer, the mode's and the attributes, each cut after an Esc.
     for (const std::string_view piece :
          {"\x1b", "_Gi=31;OK\x1b", "\\\x1b", "[?80;2$y\x1b", "[?62;4;22c"}) {
@@ -73,11 +73,11 @@ TEST(TerminalAnswers, ABreakWhileAnAnswerComesInPiecesTypesNothingOfIt) {
     ASSERT_TRUE(terminal.start(Standing::SessionLeader,
                                {"--terminal", "--time", kTime, "--record", record.string()},
                                {"TERM=xterm-256color"}));
-    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), npos);
+    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), kNpos);
     // Typed before the terminal answers: the heading's key, and a break at the name prompt,
     // which drops what is typed ahead before and after its pause.
     terminal.type("a\x03");
-    ASSERT_NE(terminal.readUntilFound("Beliebige", 0, settleLimit()), npos);
+    ASSERT_NE(terminal.readUntilFound("Beliebige", 0, settleLimit()), kNpos);
     terminal.type("\x1b_Gi=31;OK\x1b");
     ASSERT_TRUE(support::awaitInputWait(terminal.program().pid(), settleLimit()));
     terminal.type("\\\x1b[?62;4;22c");
@@ -93,13 +93,13 @@ TEST(TerminalAnswers, AnAnswerThatComesAfterThePlayerQuitIsNotLeftForTheShell) {
     ASSERT_TRUE(terminal.ok());
     ASSERT_TRUE(terminal.start(Standing::SessionLeader, {"--terminal", "--time", kTime},
                                {"TERM=xterm-256color"}));
-    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), npos);
+    ASSERT_NE(terminal.readUntilFound("\x1b[c", 0, settleLimit()), kNpos);
     // Ctrl+C at the first key-wait ends the program; the terminal answers later.
     terminal.type("\x03");
     readFor(terminal, 2 * kSlowLink);
     terminal.type("\x1b[?80;2$y\x1b[?62;4;22c");
     const auto exited = [&](std::string_view) {
-        return std::string(" Z").find(support::processState(terminal.program().pid())) != npos;
+        return std::string(" Z").find(support::processState(terminal.program().pid())) != kNpos;
     };
     ASSERT_TRUE(terminal.readUntil(exited, settleLimit()));
     EXPECT_EQ(terminal.program().exitWithin(settleLimit()), 0);

@@ -16,16 +16,16 @@ namespace bigdeal::support {
 
 namespace {
 
-constexpr const char* socketName = "bigdeal-wayland";
-constexpr const char* cursorTheme = "invisible";
+constexpr const char* kSocketName = "bigdeal-wayland";
+constexpr const char* kCursorTheme = "invisible";
 
 /// An Xcursor file of one image, a single transparent pixel: a header, a table of contents
 /// of one entry, and the image, each of 32-bit little-endian words.
 std::string invisibleCursor() {
-    constexpr std::uint32_t image = 0xfffd0002;
-    constexpr std::uint32_t nominalSize = 24;
-    constexpr std::uint32_t headerBytes = 16;
-    constexpr std::uint32_t tableBytes = 12;
+    constexpr std::uint32_t kImage = 0xfffd0002;
+    constexpr std::uint32_t kNominalSize = 24;
+    constexpr std::uint32_t kHeaderBytes = 16;
+    constexpr std::uint32_t kTableBytes = 12;
     std::string bytes;
     auto put = [&bytes](std::initializer_list<std::uint32_t> words) {
         for (std::uint32_t word : words) {
@@ -34,11 +34,11 @@ std::string invisibleCursor() {
             }
         }
     };
-    put({0x72756358, headerBytes, 0x10000, 1});
-    put({image, nominalSize, headerBytes + tableBytes});
+    put({0x72756358, kHeaderBytes, 0x10000, 1});
+    put({kImage, kNominalSize, kHeaderBytes + kTableBytes});
     // The image's header: its size, type, nominal size, version, width, height, hot spot and
     // delay; then its one pixel, transparent.
-    put({36, image, nominalSize, 1, 1, 1, 0, 0, 0});
+    put({36, kImage, kNominalSize, 1, 1, 1, 0, 0, 0});
     put({0});
     return bytes;
 }
@@ -51,7 +51,7 @@ NestedWeston::NestedWeston(const VirtualDisplay& display,
     // Wayland's runtime folder belongs to its user alone.
     std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    const std::filesystem::path cursors = runtimeFolder / "icons" / cursorTheme / "cursors";
+    const std::filesystem::path cursors = runtimeFolder / "icons" / kCursorTheme / "cursors";
     std::filesystem::create_directories(cursors);
     for (const char* name : {"left_ptr", "default"}) {
         writeFile(cursors / name, invisibleCursor());
@@ -59,7 +59,7 @@ NestedWeston::NestedWeston(const VirtualDisplay& display,
     program_ = std::make_unique<SpawnedProgram>(
         Launch{.program = "weston",
                .arguments = {"--backend=x11-backend.so", "--shell=kiosk-shell.so",
-                             std::string("--socket=") + socketName, "--no-config", "--use-pixman",
+                             std::string("--socket=") + kSocketName, "--no-config", "--use-pixman",
                              "--idle-time=0", "--width=" + std::to_string(width),
                              "--height=" + std::to_string(height)},
                .environment = environmentWith(
@@ -72,7 +72,7 @@ NestedWeston::NestedWeston(const VirtualDisplay& display,
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + settleLimit();
-    while (!std::filesystem::exists(runtimeFolder / socketName) &&
+    while (!std::filesystem::exists(runtimeFolder / kSocketName) &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -84,11 +84,11 @@ NestedWeston::NestedWeston(const VirtualDisplay& display,
 
 std::vector<std::string> NestedWeston::clientEnvironment(
     const std::vector<std::string>& settings) const {
-    std::vector<std::string> all{"WAYLAND_DISPLAY=" + std::string(socketName),
+    std::vector<std::string> all{"WAYLAND_DISPLAY=" + std::string(kSocketName),
                                  "XDG_RUNTIME_DIR=" + runtimeFolder_.string(),
                                  "LC_ALL=C.UTF-8",
                                  "XCURSOR_PATH=" + (runtimeFolder_ / "icons").string(),
-                                 std::string("XCURSOR_THEME=") + cursorTheme,
+                                 std::string("XCURSOR_THEME=") + kCursorTheme,
                                  "LSAN_OPTIONS=suppressions=" BIGDEAL_TEST_DIR
                                  "/backends/window/wayland_lsan.supp:print_suppressions=0"};
     all.insert(all.end(), settings.begin(), settings.end());

@@ -17,7 +17,7 @@ namespace bigdeal::support {
 namespace {
 
 /// Rounding and dithering in the renderer may shift a channel by this much.
-constexpr int tolerance = 3;
+constexpr int kTolerance = 3;
 
 std::size_t offset(const RgbPicture& picture, int x, int y) {
     return 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
@@ -119,8 +119,8 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
             bool fits = true;
             for (std::size_t c = 0; c < 3; ++c) {
                 int value = shown.rgb[at + c];
-                fits = fits && value >= bounds->low[c] - tolerance &&
-                       value <= bounds->high[c] + tolerance;
+                fits = fits && value >= bounds->low[c] - kTolerance &&
+                       value <= bounds->high[c] + kTolerance;
             }
             if (!fits) {
                 if (differing == 0) {

@@ -111,7 +111,7 @@ std::vector<ExpectedWait> WindowProgramTest::expectedWaits(const std::vector<Ste
     }
     TemporaryFolder dumps;
     std::vector<ExpectedWait> waits;
-    for (const Dump& dump : playHeadless(script, fixedTime, dumps.path())) {
+    for (const Dump& dump : playHeadless(script, kFixedTime, dumps.path())) {
         if (waits.size() == steps.size() || (dump.atEnd() && !untilEnd)) {
             break;
         }

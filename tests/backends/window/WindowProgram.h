@@ -21,7 +21,7 @@
 namespace bigdeal::support {
 
 /// The time of day every test plays at.
-inline constexpr const char* fixedTime = "12:00:00.00";
+inline constexpr const char* kFixedTime = "12:00:00.00";
 
 /// Keys for one step of a game: text typed as a person types it, then Enter if asked.
 struct Step {
@@ -54,7 +54,7 @@ class WindowProgramTest : public ::testing::Test {
                 const std::vector<std::string>& environment);
 
     /// Starts the program in a window on the display and gives the window the keyboard focus.
-    void start(const std::vector<std::string>& arguments = {"--time", fixedTime});
+    void start(const std::vector<std::string>& arguments = {"--time", kFixedTime});
 
     void key(const std::string& name) const;
     void type(const Step& step) const;

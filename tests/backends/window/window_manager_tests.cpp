@@ -23,13 +23,13 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr int screenWidth = 1920;
-constexpr int screenHeight = 1080;
-constexpr int panelHeight = 26;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kPanelHeight = 26;
 
 class UnderAWindowManager : public WindowProgramTest {
   protected:
-    UnderAWindowManager() : WindowProgramTest(screenWidth, screenHeight) {}
+    UnderAWindowManager() : WindowProgramTest(kScreenWidth, kScreenHeight) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(WindowProgramTest::SetUp());
@@ -41,7 +41,7 @@ class UnderAWindowManager : public WindowProgramTest {
         }
         manager_ = std::make_unique<WindowManager>(*display_, home_.path());
         ASSERT_TRUE(manager_->ok()) << "openbox does not manage the display";
-        ASSERT_TRUE(manager_->addPanel(panelHeight)) << "the work area does not leave the panel";
+        ASSERT_TRUE(manager_->addPanel(kPanelHeight)) << "the work area does not leave the panel";
     }
 
     /// Starts the program and waits for its first screen.
@@ -97,8 +97,8 @@ TEST_F(UnderAWindowManager, TheWindowOpensAtTheLargestFourByThreeInNineTenthsOfT
     ASSERT_TRUE(place);
     EXPECT_GE(place->first, 0);
     EXPECT_GE(place->second, 0);
-    EXPECT_LE(place->first + 1264, screenWidth) << "the window leaves the screen";
-    EXPECT_LE(place->second + 948, screenHeight - panelHeight) << "the panel covers the window";
+    EXPECT_LE(place->first + 1264, kScreenWidth) << "the window leaves the screen";
+    EXPECT_LE(place->second + 948, kScreenHeight - kPanelHeight) << "the panel covers the window";
 }
 
 TEST_F(UnderAWindowManager, FullScreenIsTheWindowManagersAndGivesTheOldPlaceAndSizeBack) {
@@ -107,7 +107,8 @@ TEST_F(UnderAWindowManager, FullScreenIsTheWindowManagersAndGivesTheOldPlaceAndS
     auto size = display_->windowSize(window_);
     for (const char* toggle : {"F11", "alt+Return"}) {
         key(toggle);
-        EXPECT_EQ(awaitSize({screenWidth, screenHeight}), (std::pair{screenWidth, screenHeight}))
+        EXPECT_EQ(awaitSize({kScreenWidth, kScreenHeight}),
+                  (std::pair{kScreenWidth, kScreenHeight}))
             << toggle;
         EXPECT_TRUE(fullscreen()) << toggle << ": the window manager was not asked";
         EXPECT_EQ(display_->windowPosition(window_), (std::pair{0, 0})) << toggle;

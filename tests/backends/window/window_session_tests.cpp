@@ -146,7 +146,7 @@ std::size_t keyCount(const Step& step) {
 
 TEST_F(WindowSession, AGameRecordedInTheWindowReplaysHeadlessToTheScreensThatWereSeen) {
     const std::filesystem::path record = folder_.path() / "game.replay";
-    start({"--time", fixedTime, "--record", record.string()});
+    start({"--time", kFixedTime, "--record", record.string()});
     std::vector<RgbPicture> seen;
     std::size_t keys = 0;
     for (const Step& step : firstSteps) {
@@ -185,7 +185,7 @@ SourceArea noteArea(const RgbPicture& picture, int length) {
 
 TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     const std::filesystem::path record = folder_.path() / "game.replay";
-    ASSERT_EQ(runBigdeal({"--headless", "--time", fixedTime, "--record", record.string()}, "aJo")
+    ASSERT_EQ(runBigdeal({"--headless", "--time", kFixedTime, "--record", record.string()}, "aJo")
                   .exitStatus,
               0);
     TemporaryFolder folder;

@@ -65,7 +65,7 @@ struct LimitCase {
 class WindowSizeLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(WindowSizeLimits, HoldEachAxisOnItsOwn) {
-    EXPECT_EQ(withinLimits(GetParam().size, minimumWindowSize, {1920, 1200}), GetParam().expected);
+    EXPECT_EQ(withinLimits(GetParam().size, kMinimumWindowSize, {1920, 1200}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeLimits,

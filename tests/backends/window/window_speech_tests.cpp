@@ -61,9 +61,9 @@ class WindowSpeech : public WindowProgramTest {
 };
 
 TEST_F(WindowSpeech, SaysEachWaitsAnnouncementAndTheTypedLineOnceTypingPauses) {
-    const std::vector<std::string> announced = waitAnnouncements(kKeys, fixedTime);
+    const std::vector<std::string> announced = waitAnnouncements(kKeys, kFixedTime);
     ASSERT_GE(announced.size(), 3u);
-    start({"--speak", "--time", fixedTime});
+    start({"--speak", "--time", kFixedTime});
     std::vector<std::string> said = recorder_.awaitUtterances(1);
     ASSERT_EQ(said, std::vector<std::string>(announced.begin(), announced.begin() + 1));
     type(kSteps[1]);
@@ -87,7 +87,7 @@ TEST_F(WindowSpeech, SaysEachWaitsAnnouncementAndTheTypedLineOnceTypingPauses) {
 }
 
 TEST_F(WindowSpeech, SpeaksByItselfOnlyWhileTheScreenReaderRuns) {
-    const std::vector<std::string> announced = waitAnnouncements(kKeys, fixedTime);
+    const std::vector<std::string> announced = waitAnnouncements(kKeys, kFixedTime);
     ASSERT_FALSE(announced.empty());
     start();
     EXPECT_FALSE(recorder_.started()) << "no speech-dispatcher is started without a reader";
@@ -102,7 +102,7 @@ TEST_F(WindowSpeech, WithoutSpeechDispatcherALineSaysSoAndTheShowPlays) {
     environment_.push_back("SPEECHD_CMD=/nonexistent/speech-dispatcher");
     const std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_GE(expected.size(), 2u);
-    start({"--speak", "--time", fixedTime});
+    start({"--speak", "--time", kFixedTime});
     type(firstSteps[0]);
     ASSERT_EQ(awaitPicture(expected[0]), "");
     type(firstSteps[1]);

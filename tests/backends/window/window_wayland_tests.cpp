@@ -19,12 +19,12 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 /// Weston's output, 4:3 so that the picture fills it.
-constexpr int outputWidth = 1280;
-constexpr int outputHeight = 960;
+constexpr int kOutputWidth = 1280;
+constexpr int kOutputHeight = 960;
 
 class OnWayland : public WindowProgramTest {
   protected:
-    OnWayland() : WindowProgramTest(outputWidth, outputHeight) {}
+    OnWayland() : WindowProgramTest(kOutputWidth, kOutputHeight) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(WindowProgramTest::SetUp());
@@ -35,7 +35,7 @@ class OnWayland : public WindowProgramTest {
             GTEST_SKIP() << "weston is needed (Debian package weston)";
         }
         weston_ =
-            std::make_unique<NestedWeston>(*display_, runtime_.path(), outputWidth, outputHeight);
+            std::make_unique<NestedWeston>(*display_, runtime_.path(), kOutputWidth, kOutputHeight);
         ASSERT_TRUE(weston_->ok()) << "Weston shows no output";
         // Keys typed on the X display reach Weston through its window, and it gives them to
         // the program it shows.
@@ -63,7 +63,7 @@ class OnWayland : public WindowProgramTest {
 TEST_F(OnWayland, TheWindowShowsTheFirstScreensTakesKeysAndEndsWithStatusZero) {
     std::vector<ExpectedWait> expected = expectedWaits();
     ASSERT_GE(expected.size(), 3u) << "the headless run did not reach the first box";
-    launch({"--time", fixedTime}, weston_->clientEnvironment({"SDL_AUDIODRIVER=dummy"}));
+    launch({"--time", kFixedTime}, weston_->clientEnvironment({"SDL_AUDIODRIVER=dummy"}));
     window_ = weston_->output();
     for (std::size_t i = 0; i < 3; ++i) {
         type(firstSteps[i]);

@@ -7,7 +7,7 @@ namespace bigdeal {
 
 std::unique_ptr<Host> loadTerminalHost(TerminalDrawing drawing, std::string& error) {
     const auto* entry = static_cast<const terminal::OpenTerminalHost*>(loadHostModule(
-        {"terminal", "terminal.so", terminal::moduleEntryName, "cannot play in the terminal",
+        {"terminal", "terminal.so", terminal::kModuleEntryName, "cannot play in the terminal",
          "reinstall bigdeal, or play with --window or --headless"},
         error));
     return entry != nullptr ? (*entry)(drawing, error) : nullptr;

@@ -8,11 +8,11 @@ namespace bigdeal {
 
 std::unique_ptr<Host> loadWindowHost(const WindowOptions& options, std::string& error) {
     if (!window::mayReachDesktop()) {
-        error = window::noDisplayMessage;
+        error = window::kNoDisplayMessage;
         return nullptr;
     }
     const auto* entry = static_cast<const window::OpenWindowHost*>(
-        loadHostModule({"window", "window.so", window::moduleEntryName, "cannot open a window",
+        loadHostModule({"window", "window.so", window::kModuleEntryName, "cannot open a window",
                         "reinstall bigdeal, or play with --terminal"},
                        error));
     return entry != nullptr ? (*entry)(options, error) : nullptr;

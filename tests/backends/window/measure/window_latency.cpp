@@ -99,13 +99,13 @@ int main() {
     }
     TimedHost host(std::move(window));
 
-    constexpr int keyCount = 40;
+    constexpr int kEyCount = 40;
     std::vector<Clock::time_point> typed;
     std::thread driver([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         typeKey("a");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int i = 0; i < keyCount; ++i) {
+        for (int i = 0; i < kEyCount; ++i) {
             typed.push_back(Clock::now());
             typeKey(i % 8 == 7 ? "BackSpace" : "x");
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
