@@ -18,7 +18,7 @@ using OpenHost = std::unique_ptr<Host> (*)(std::string& error);
 /// The version of what program and module share: the Host class and the opening function.
 /// A module built against another is refused before anything of it is called; raise it with
 /// every change to either.
-inline constexpr std::uint32_t kModuleInterface = 2;
+inline constexpr std::uint32_t kModuleInterface = 3;
 
 /// The name under which every module exports the kModuleInterface it was built with.
 inline constexpr const char* kModuleInterfaceName = "bigdeal_module_interface";

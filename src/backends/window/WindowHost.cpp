@@ -12,6 +12,7 @@
 
 #include "backends/window/Bell.h"
 #include "backends/window/DesktopPresence.h"
+#include "backends/window/InputWatch.h"
 #include "backends/window/KeyTranslator.h"
 #include "backends/window/Picture.h"
 #include "backends/window/Screenshot.h"
@@ -27,6 +28,10 @@ using namespace window;
 /// How long a wait sleeps at a time while the bell still sounds, so that the sound device is
 /// paused soon after the tone.
 constexpr int bellWaitMs = 50;
+
+/// The event that tells a wait that the input watched beside the window has some; the window
+/// pushes no other event of its own.
+constexpr std::uint32_t kInputEvent = SDL_USEREVENT;
 
 /// SDL turns SIGTERM into the quit event that closing the window sends; this tells the two
 /// apart. Closing the window is the player's way out, a signal to end is none: the program
@@ -86,20 +91,14 @@ class WindowHost : public Host {
         return takeKey();
     }
 
-    KeyInput waitKey() override {
-        while (queue_.empty() && !ended_) {
-            SDL_Event event;
-            bool sounding = bell_.sounding();
-            int got = sounding ? SDL_WaitEventTimeout(&event, bellWaitMs) : SDL_WaitEvent(&event);
-            if (got != 0) {
-                handle(event);
-            } else if (!sounding) {
-                // The event queue failed, which no later wait would mend.
-                ended_ = true;
-            }
-            settleBell();
+    KeyInput waitKey() override { return waitKeyOr(nullptr); }
+
+    KeyInput waitKeyOrInput(int fd) override {
+        if (ended_) {
+            return takeKey();
         }
-        return takeKey();
+        const InputWatch watch(fd, kInputEvent);
+        return waitKeyOr(&watch);
     }
 
     void discardTypedAhead() override {
@@ -135,6 +134,23 @@ class WindowHost : public Host {
     }
 
   private:
+    /// The next key, or None once the watched input (nullptr: none) has some.
+    KeyInput waitKeyOr(const InputWatch* input) {
+        while (queue_.empty() && !ended_ && (input == nullptr || !input->ready())) {
+            SDL_Event event;
+            bool sounding = bell_.sounding();
+            int got = sounding ? SDL_WaitEventTimeout(&event, bellWaitMs) : SDL_WaitEvent(&event);
+            if (got != 0) {
+                handle(event);
+            } else if (!sounding) {
+                // The event queue failed, which no later wait would mend.
+                ended_ = true;
+            }
+            settleBell();
+        }
+        return takeKey();
+    }
+
     KeyInput takeKey() {
         if (ended_ && terminated != 0) {
             throw EndingSignal(SIGTERM);
