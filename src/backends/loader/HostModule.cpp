@@ -32,9 +32,9 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
             error = refusal + "is refused: " + file.reason + advice;
             return nullptr;
     }
-    // The descriptor checked is the file loaded, whatever stands at the name by now. Never
-    // closed: the host's code lives in it, and the libraries it brings keep their state until
-    // the program ends.
+    // Loaded through the descriptor checked, whatever stands at the name by now. The module is
+    // never closed: the host's code lives in it, and the libraries it brings keep their state
+    // until the program ends.
     const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.get());
     void* handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
