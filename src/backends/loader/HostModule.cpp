@@ -34,8 +34,10 @@ std::unique_ptr<Host> openHostModule(const HostModule& module, std::string& erro
     }
     // Loaded through the descriptor checked, whatever stands at the name by now. The module is
     // never closed: the host's code lives in it, and the libraries it brings keep their state
-    // until the program ends.
-    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.get());
+    // until the program ends. Nor is the descriptor: the dynamic loader knows a module by the
+    // name it was opened under, and would take a later module opened under the same number
+    // for this one.
+    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.release());
     void* handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         std::string why = ::dlerror();
