@@ -26,6 +26,9 @@ class Descriptor {
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
 
+    /// Gives the descriptor up without closing it: it stays open until the program ends.
+    int release() { return std::exchange(fd_, -1); }
+
     /// Closes it now; false when the close reports a failure (errno tells which), as a file
     /// system may for a write that it could not finish.
     bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }

@@ -2,6 +2,8 @@
 // terminal, headless, web page) implements it; the console knows nothing else of them.
 #pragma once
 
+#include <poll.h>
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -76,6 +78,17 @@ class Host {
 
     /// The next key, blocking without using the processor until one arrives or input ends.
     virtual KeyInput waitKey() = 0;
+
+    /// The next key as waitKey gives it, or None as soon as `fd` has something to read (or has
+    /// hung up), whichever comes first; blocks without using the processor, and ends as
+    /// waitKey does. A host in front of this one waits so for what it reads itself (a replay
+    /// from a pipe) while the person's keys and the signals to end are still taken. One that
+    /// no person watches has nothing else to wait for.
+    virtual KeyInput waitKeyOrInput(int fd) {
+        pollfd request{fd, POLLIN, 0};
+        ::poll(&request, 1, -1);
+        return {KeyInput::Kind::None, {}};
+    }
 
     /// Drops the keys typed ahead and not yet read.
     virtual void discardTypedAhead() = 0;

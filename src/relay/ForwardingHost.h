@@ -17,6 +17,7 @@ class ForwardingHost : public Host {
     bool wantsCellReadings() const override { return inner_->wantsCellReadings(); }
     KeyInput pollKey() override { return inner_->pollKey(); }
     KeyInput waitKey() override { return inner_->waitKey(); }
+    KeyInput waitKeyOrInput(int fd) override { return inner_->waitKeyOrInput(fd); }
     void discardTypedAhead() override { inner_->discardTypedAhead(); }
     void bell() override { inner_->bell(); }
     void pause(std::chrono::milliseconds duration) override { inner_->pause(duration); }

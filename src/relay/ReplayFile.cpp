@@ -1,6 +1,7 @@
 #include "relay/ReplayFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,22 +64,37 @@ std::optional<ReplayFile> ReplayFile::open(const std::filesystem::path& path, st
 
 ReplayEntry ReplayFile::next() {
     while (!decoder_.hasEntry() && !ended_) {
-        std::array<char, 4096> buffer{};
-        const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
-        if (got > 0) {
-            decoder_.feed({buffer.data(), static_cast<std::size_t>(got)});
-        } else if (got == 0) {
-            ended_ = true;
-            decoder_.finish();
-        } else if (errno != EINTR) {
-            // A failure must not pass for the end of the game.
-            const int readErrno = errno;
-            ended_ = true;
-            throw KeyReadError("cannot read the keys from the replay " + inQuotes(path_.string()) +
-                               ": " + std::strerror(readErrno));
-        }
+        readOnce();
     }
     return decoder_.hasEntry() ? decoder_.takeEntry() : ReplayEntry{};
+}
+
+int ReplayFile::descriptorToAwait() {
+    while (!decoder_.hasEntry() && !ended_) {
+        pollfd request{fd_.get(), POLLIN, 0};
+        if (::poll(&request, 1, 0) != 1) {
+            return fd_.get();
+        }
+        readOnce();
+    }
+    return -1;
+}
+
+void ReplayFile::readOnce() {
+    std::array<char, 4096> buffer{};
+    const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
+    if (got > 0) {
+        decoder_.feed({buffer.data(), static_cast<std::size_t>(got)});
+    } else if (got == 0) {
+        ended_ = true;
+        decoder_.finish();
+    } else if (errno != EINTR) {
+        // A failure must not pass for the end of the game.
+        const int readErrno = errno;
+        ended_ = true;
+        throw KeyReadError("cannot read the keys from the replay " + inQuotes(path_.string()) +
+                           ": " + std::strerror(readErrno));
+    }
 }
 
 }  // namespace bigdeal

@@ -20,6 +20,7 @@ class ReplayFile : public ReplaySource {
 
     /// Throws KeyReadError when a read fails.
     ReplayEntry next() override;
+    int descriptorToAwait() override;
 
   private:
     ReplayFile(Descriptor fd, std::filesystem::path path, const ReplayHeader& header)
@@ -28,6 +29,9 @@ class ReplayFile : public ReplaySource {
     Descriptor fd_;
     std::filesystem::path path_;
     ReplayHeader header_;
+    /// Reads once, as much as there is or until some arrives; feeds the decoder.
+    void readOnce();
+
     ReplayKeyDecoder decoder_;
     bool ended_ = false;
 };

@@ -55,6 +55,9 @@ void ReplayHost::present(const Frame& frame) {
 }
 
 KeyInput ReplayHost::pollKey() {
+    if (note_ && !awaitReplay()) {
+        return {KeyInput::Kind::End, {}};
+    }
     ReplayEntry entry = replay_->next();
     switch (entry.kind) {
         case ReplayEntry::Kind::Key:
@@ -69,6 +72,9 @@ KeyInput ReplayHost::pollKey() {
 
 KeyInput ReplayHost::waitKey() {
     for (;;) {
+        if (note_ && !awaitReplay()) {
+            return {KeyInput::Kind::End, {}};
+        }
         ReplayEntry entry = replay_->next();
         // A mark of an empty queue where the console waits anyway changes nothing.
         if (entry.kind == ReplayEntry::Kind::EmptyQueue) {
@@ -79,6 +85,19 @@ KeyInput ReplayHost::waitKey() {
         }
         return {KeyInput::Kind::Key, std::move(entry.keyText)};
     }
+}
+
+bool ReplayHost::awaitReplay() {
+    for (int fd = replay_->descriptorToAwait(); fd >= 0; fd = replay_->descriptorToAwait()) {
+        // Other keys have nothing to skip while the replay itself waits.
+        const KeyInput key = inner().waitKeyOrInput(fd);
+        if (key.kind == KeyInput::Kind::End ||
+            (key.kind == KeyInput::Kind::Key && endsReplay(key.text))) {
+            viewerLeft_ = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReplayHost::showForAMoment() {

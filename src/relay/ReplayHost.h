@@ -38,6 +38,10 @@ class ReplayHost : public ForwardingHost {
     /// false when they end the replay.
     bool showForAMoment();
 
+    /// While the replay's next entry has yet to arrive, waits for it together with the keys of
+    /// the person watching and the host's signals; false when they end the replay meanwhile.
+    bool awaitReplay();
+
     std::unique_ptr<ReplaySource> replay_;
     std::optional<NotedFrame> note_;  ///< only while a person watches
     ReplayPace pace_;

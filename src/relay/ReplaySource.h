@@ -12,8 +12,14 @@ class ReplaySource {
 
     virtual const ReplayHeader& header() const = 0;
 
-    /// The next key or mark; End from the end of the keys on.
+    /// The next key or mark; End from the end of the keys on. May block until the bytes of
+    /// the entry arrive.
     virtual ReplayEntry next() = 0;
+
+    /// Takes in what has arrived, without waiting; then the descriptor to wait on when that
+    /// holds no whole entry yet (a replay read from a pipe whose writer is quiet for now), or
+    /// −1 when `next` answers at once.
+    virtual int descriptorToAwait() { return -1; }
 };
 
 }  // namespace bigdeal

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "backends/loader/ModuleFile.h"
 
@@ -33,17 +32,13 @@ const void* loadHostModule(const HostModule& module, std::string& error) {
             error = refusal + "is refused: " + file.reason + advice;
             return nullptr;
     }
-    // The descriptor checked is the file loaded, whatever stands at the name by now. Neither
-    // the module nor its descriptor is ever closed: the host's code lives in it, and the
-    // libraries it brings keep their state until the program ends. The descriptor stays open
-    // because the loader knows a module by the name it was opened under: a second module
-    // opened under the same descriptor number would be taken for the first.
-    static std::vector<Descriptor> loadedModules;
-    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.get());
+    // Loaded through the descriptor checked, whatever stands at the name by now. The module is
+    // never closed: the host's code lives in it, and the libraries it brings keep their state
+    // until the program ends. Nor is the descriptor: the dynamic loader knows a module by the
+    // name it was opened under, and would take a later module opened under the same number
+    // for this one.
+    const std::string opened = "/proc/self/fd/" + std::to_string(file.fd.release());
     void* handle = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr) {
-        loadedModules.push_back(std::move(file.fd));
-    }
     if (handle == nullptr) {
         std::string why = ::dlerror();
         if (why.starts_with(opened + ": ")) {

@@ -124,50 +124,9 @@ class TerminalHost : public Host {
         return nextKey(KeyInput::Kind::None);
     }
 
-    KeyInput waitKey() override {
-        for (;;) {
-            takeSignals();
-            if (stopped()) {
-                return {KeyInput::Kind::End, {}};
-            }
-            if (tooSmall()) {
-                const KeyInput held = keysWhileTooSmall(KeyInput::Kind::None);
-                if (held.kind == KeyInput::Kind::End || (!stdinKeys_ && keyboardGone_)) {
-                    return {KeyInput::Kind::End, {}};
-                }
-                // Only a resize, Ctrl+C or a signal can change anything now.
-                waitForInput(stdinKeys_ ? -1 : keyboardFd_, -1);
-                if (!stdinKeys_) {
-                    readKeyboard(0);
-                }
-                continue;
-            }
-            if (stdinKeys_) {
-                KeyInput key = checked(stdinKeys_->poll());
-                if (key.kind != KeyInput::Kind::None) {
-                    return key;
-                }
-                waitForInput(STDIN_FILENO, -1);
-                continue;
-            }
-            if (!heldKeys_.empty() || decoder_.hasKey() || keyboardGone_) {
-                return nextKey(KeyInput::Kind::End);
-            }
-            int timeoutMs = -1;
-            if (decoder_.isHoldingBack()) {
-                const auto left = holdingBackUntil() - Clock::now();
-                timeoutMs =
-                    static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-                if (timeoutMs <= 0) {
-                    decoder_.timeout();
-                    continue;
-                }
-            }
-            if (waitForInput(keyboardFd_, timeoutMs)) {
-                readKeyboard(0);
-            }
-        }
-    }
+    KeyInput waitKey() override { return waitKeyOr(-1); }
+
+    KeyInput waitKeyOrInput(int fd) override { return waitKeyOr(fd); }
 
     void discardTypedAhead() override {
         if (stdinKeys_) {
@@ -288,15 +247,80 @@ class TerminalHost : public Host {
         return {otherwise, {}};
     }
 
+    /// The next key, or None once `otherFd` (−1: none) has input.
+    KeyInput waitKeyOr(int otherFd) {
+        for (;;) {
+            takeSignals();
+            if (stopped()) {
+                return {KeyInput::Kind::End, {}};
+            }
+            if (tooSmall()) {
+                const KeyInput held = keysWhileTooSmall(KeyInput::Kind::None);
+                if (held.kind == KeyInput::Kind::End || (!stdinKeys_ && keyboardGone_)) {
+                    return {KeyInput::Kind::End, {}};
+                }
+                // Only a resize, Ctrl+C, a signal or the other input can change anything now.
+                if (waitForInput(stdinKeys_ ? -1 : keyboardFd_, otherFd, -1) == Ready::Other) {
+                    return {KeyInput::Kind::None, {}};
+                }
+                if (!stdinKeys_) {
+                    readKeyboard(0);
+                }
+                continue;
+            }
+            if (stdinKeys_) {
+                KeyInput key = checked(stdinKeys_->poll());
+                if (key.kind != KeyInput::Kind::None) {
+                    return key;
+                }
+                if (waitForInput(STDIN_FILENO, otherFd, -1) == Ready::Other) {
+                    return {KeyInput::Kind::None, {}};
+                }
+                continue;
+            }
+            if (!heldKeys_.empty() || decoder_.hasKey() || keyboardGone_) {
+                return nextKey(KeyInput::Kind::End);
+            }
+            int timeoutMs = -1;
+            if (decoder_.isHoldingBack()) {
+                const auto left = holdingBackUntil() - Clock::now();
+                timeoutMs =
+                    static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+                if (timeoutMs <= 0) {
+                    decoder_.timeout();
+                    continue;
+                }
+            }
+            switch (waitForInput(keyboardFd_, otherFd, timeoutMs)) {
+                case Ready::Keys:
+                    readKeyboard(0);
+                    break;
+                case Ready::Other:
+                    return {KeyInput::Kind::None, {}};
+                case Ready::Nothing:
+                    break;
+            }
+        }
+    }
+
     bool tooSmall() const { return painter_.showsEnlargeRequest(); }
 
-    /// Blocks until `fd` (−1: none) has input (true), a signal arrived or the time ran out.
-    bool waitForInput(int fd, int timeoutMs) {
-        std::array<pollfd, 2> requests = {{{fd, POLLIN, 0}, {session_->signalFd(), POLLIN, 0}}};
+    /// What ended a wait for input.
+    enum class Ready { Nothing, Keys, Other };
+
+    /// Blocks until the keys' `fd` or `otherFd` (either −1: none) has input, a signal arrived
+    /// or the time ran out (Nothing).
+    Ready waitForInput(int fd, int otherFd, int timeoutMs) {
+        std::array<pollfd, 3> requests = {
+            {{fd, POLLIN, 0}, {otherFd, POLLIN, 0}, {session_->signalFd(), POLLIN, 0}}};
         if (::poll(requests.data(), requests.size(), timeoutMs) <= 0) {
-            return false;
+            return Ready::Nothing;
         }
-        return (requests[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+        constexpr short kInput = POLLIN | POLLHUP | POLLERR | POLLNVAL;
+        if ((requests[0].revents & kInput) != 0) {
+            return Ready::Keys;
+        }
+        return (requests[1].revents & kInput) != 0 ? Ready::Other : Ready::Nothing;
     }
 
     /// Reads what the keyboard has, waiting up to `timeoutMs` for it; true when it read some.

@@ -14,6 +14,7 @@
 #include "backends/shared/KeyQueue.h"
 #include "backends/window/Bell.h"
 #include "backends/window/DesktopPresence.h"
+#include "backends/window/InputWatch.h"
 #include "backends/window/KeyTranslator.h"
 #include "backends/window/Picture.h"
 #include "backends/window/ScreenReaderPresence.h"
@@ -37,6 +38,10 @@ constexpr int kBellWaitMs = 50;
 constexpr std::chrono::milliseconds kTypingPause{700};
 
 using Clock = std::chrono::steady_clock;
+
+/// The event that tells a wait that the input watched beside the window has some; the window
+/// pushes no other event of its own.
+constexpr std::uint32_t kInputEvent = SDL_USEREVENT;
 
 /// SDL turns SIGTERM into the quit event that closing the window sends; this tells the two
 /// apart. Closing the window is the player's way out, a signal to end is none: the program
@@ -101,22 +106,14 @@ class WindowHost : public Host {
         return takeKey();
     }
 
-    KeyInput waitKey() override {
-        while (queue_.waiting()) {
-            SDL_Event event;
-            const int timeoutMs = wakeAfterMs();
-            int got =
-                timeoutMs >= 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_WaitEvent(&event);
-            if (got != 0) {
-                handle(event);
-            } else if (timeoutMs < 0) {
-                // The event queue failed, which no later wait would mend.
-                queue_.end();
-            }
-            settleBell();
-            sayTypedLineWhenDue();
+    KeyInput waitKey() override { return waitKeyOr(nullptr); }
+
+    KeyInput waitKeyOrInput(int fd) override {
+        if (queue_.ended()) {
+            return takeKey();
         }
-        return takeKey();
+        const InputWatch watch(fd, kInputEvent);
+        return waitKeyOr(&watch);
     }
 
     void discardTypedAhead() override {
@@ -152,6 +149,25 @@ class WindowHost : public Host {
     }
 
   private:
+    /// The next key, or None once the watched input (nullptr: none) has some.
+    KeyInput waitKeyOr(const InputWatch* input) {
+        while (queue_.waiting() && (input == nullptr || !input->ready())) {
+            SDL_Event event;
+            const int timeoutMs = wakeAfterMs();
+            int got =
+                timeoutMs >= 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_WaitEvent(&event);
+            if (got != 0) {
+                handle(event);
+            } else if (timeoutMs < 0) {
+                // The event queue failed, which no later wait would mend.
+                queue_.end();
+            }
+            settleBell();
+            sayTypedLineWhenDue();
+        }
+        return takeKey();
+    }
+
     KeyInput takeKey() {
         if (queue_.ended() && terminated != 0) {
             throw EndingSignal(SIGTERM);

@@ -1,8 +1,8 @@
 // The program played in a tmux pane with the terminal host: it shows what the headless host
 // shows for the same keys, and every way out leaves the terminal's settings as they were; a
 // game recorded there replays headless to the screens that were seen, a replay watched there
-// goes on by itself under a note and waits at its end, and a show continued there goes on at
-// once where its record ends.
+// goes on by itself under a note, waits at its end, and ends at once when asked to, even while
+// it waits for a pipe, and a show continued there goes on at once where its record ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "TerminalProgram.h"
+#include "files/Descriptor.h"
+#include "relay/ReplayFormat.h"
 #include "support/RecordedKeys.h"
 #include "support/RunProgram.h"
 #include "support/TextFiles.h"
@@ -189,6 +191,53 @@ TEST_F(TerminalPlay, AShowContinuedGoesOnInTheTerminalWhereItsRecordEnds) {
     EXPECT_TRUE(continued.starts_with(recorded));
     EXPECT_NE(continued.find("hann", recorded.size()), std::string::npos);
 }
+
+/// A way to end a watched replay, and how the shell sees the program end.
+struct ReplayStop {
+    const char* name;
+    int signal;  ///< 0: Ctrl+C typed
+    const char* status;
+};
+
+void PrintTo(const ReplayStop& stop, std::ostream* os) {
+    *os << stop.name;
+}
+
+class QuietReplay : public TerminalPlay, public ::testing::WithParamInterface<ReplayStop> {};
+
+/// A replay read from a pipe whose writer sent a game's first keys and then goes quiet: the
+/// program waits for more, and each way to end it ends it at once.
+TEST_P(QuietReplay, EndsAtOnce) {
+    const ShortRecord made = shortRecord(pane_.folder());
+    const std::filesystem::path pipe = pane_.folder() / "replay.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Open for writing until the test ends, so that the replay never comes to its end.
+    const Descriptor writer(::open(pipe.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(writer);
+    // The name typed, then the mark of a poll that found no key, so that the name is shown
+    // before the replay waits for more.
+    const std::string bytes = readFile(made.record) + std::string(emptyQueueMark());
+    ASSERT_EQ(::write(writer.get(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+    startWithOptions(" --replay " + pipe.string());
+    ASSERT_TRUE(pane_.waitForText("Ihr Name? Jo")) << joined(pane_.screen());
+    ASSERT_TRUE(waitForProcessState("S"));
+    if (GetParam().signal == 0) {
+        pane_.sendKeys({"C-c"});
+    } else {
+        signalProgram(GetParam().signal);
+    }
+    EXPECT_EQ(waitForFile(pane_.folder() / "status", support::endLimit()),
+              std::string(GetParam().status) + "\n");
+    expectSettingsAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, QuietReplay,
+                         ::testing::Values(ReplayStop{"CtrlC", 0, "0"},
+                                           ReplayStop{"Interrupt", SIGINT, "0"},
+                                           ReplayStop{"Terminate", SIGTERM, "143"},
+                                           ReplayStop{"HangUp", SIGHUP, "129"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TerminalPlay, ShowsWhatTheHeadlessHostShowsForTheSameKeys) {
     const std::vector<Dump> dumps = headlessDumps(pane_.folder(), "aHans");

@@ -90,7 +90,8 @@ std::vector<std::string> NestedWeston::clientEnvironment(
                                  "XCURSOR_PATH=" + (runtimeFolder_ / "icons").string(),
                                  std::string("XCURSOR_THEME=") + kCursorTheme,
                                  "LSAN_OPTIONS=suppressions=" BIGDEAL_TEST_DIR
-                                 "/backends/window/wayland_lsan.supp:print_suppressions=0"};
+                                 "/backends/window/wayland_lsan.supp:print_suppressions=0:"
+                                 "intercept_tls_get_addr=0"};
     all.insert(all.end(), settings.begin(), settings.end());
     return environmentWith(all, {"DISPLAY", "SDL_VIDEODRIVER"});
 }

@@ -4,18 +4,22 @@
 // end it at the next key with status 0 (closing the window and the signals at each wait are the
 // fault matrix's); a key-wait leaves the processor idle; a bell without a sound card is silent;
 // a game recorded in the window replays headless to the screens that were seen, and a replay
-// watched in the window goes on by itself under a note and waits at its end.
+// watched in the window goes on by itself under a note, waits at its end, and ends at once
+// when asked to, even while it waits for a pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
 
 #include "WindowProgram.h"
+#include "files/Descriptor.h"
 #include "support/HeadlessDumps.h"
 #include "support/ProcessState.h"
 #include "support/RecordedKeys.h"
@@ -209,6 +213,90 @@ TEST_F(WindowSession, AReplayGoesOnByItselfUnderANoteAndWaitsAtItsEnd) {
     runTool({"xdotool", "key", "x"}, environment_);
     EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
     EXPECT_EQ(program_->exitWithin(endLimit()), 0);
+}
+
+/// A way to end a watched replay: Ctrl+C pressed in the window, or a signal.
+struct ReplayStop {
+    const char* name;
+    int signal;  ///< 0: Ctrl+C pressed
+};
+
+void PrintTo(const ReplayStop& stop, std::ostream* os) {
+    *os << stop.name;
+}
+
+/// The program watching a replay read from a pipe whose writer sent a game's first keys and
+/// then goes quiet.
+class QuietReplayTest : public WindowSession {
+  protected:
+    void startQuietReplay() {
+        const std::filesystem::path record = folder_.path() / "game.replay";
+        ASSERT_EQ(
+            runBigdeal({"--headless", "--time", kFixedTime, "--record", record.string()}, "aJo")
+                .exitStatus,
+            0);
+        const std::filesystem::path pipe = folder_.path() / "replay.fifo";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // Open for writing until the test closes it, so that the replay does not end before.
+        writer_ = Descriptor(::open(pipe.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_TRUE(writer_);
+        // The name typed, then the mark of a poll that found no key (ReplayFormat.h, whose names
+        // Xlib's macros spoil here), so that the name is shown before the replay waits for more.
+        const std::string bytes = readFile(record) + std::string("\0\xff", 2);
+        ASSERT_EQ(::write(writer_.get(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+        ASSERT_NO_FATAL_FAILURE(start({"--replay", pipe.string()}));
+        ASSERT_TRUE(awaitInputWait(program_->pid(), settleLimit()))
+            << "the program never waits for the pipe and the window's events at once";
+    }
+
+    Descriptor writer_;
+};
+
+class QuietReplay : public QuietReplayTest, public ::testing::WithParamInterface<ReplayStop> {};
+
+/// Each way to end a replay that waits for its pipe ends it at once: Ctrl+C and SIGINT as the
+/// player's ways out, a signal to end by that signal.
+TEST_P(QuietReplay, EndsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(startQuietReplay());
+    const int signal = GetParam().signal;
+    if (signal == 0) {
+        key("ctrl+c");
+    } else {
+        ASSERT_TRUE(program_->sendSignal(signal));
+    }
+    EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
+    const std::optional<int> status = program_->exitWithin(endLimit());
+    ASSERT_TRUE(status) << "the program goes on";
+    if (signal == SIGTERM || signal == SIGHUP) {
+        EXPECT_EQ(program_->endingSignal(), signal);
+    } else {
+        EXPECT_EQ(*status, 0) << output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, QuietReplay,
+                         ::testing::Values(ReplayStop{"CtrlC", 0}, ReplayStop{"Interrupt", SIGINT},
+                                           ReplayStop{"Terminate", SIGTERM},
+                                           ReplayStop{"HangUp", SIGHUP}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+/// The writer's end wakes the wait by itself: the replay comes to its end, the screen that the
+/// headless replay ends on under the note of the end, and ends at a key.
+TEST_F(QuietReplayTest, GoesOnWhenItsWriterDoes) {
+    ASSERT_NO_FATAL_FAILURE(startQuietReplay());
+    TemporaryFolder folder;
+    runBigdeal({"--headless", "--replay", (folder_.path() / "game.replay").string(), "--dump",
+                folder.path().string()},
+               "");
+    const std::vector<Dump> dumps = readDumps(folder.path());
+    ASSERT_FALSE(dumps.empty());
+    const ExpectedWait end = expectedWaitOf(dumps.back());
+    ASSERT_TRUE(writer_.close());
+    EXPECT_EQ(awaitPicture({end.picture, noteArea(end.picture, 36)}, settleLimit()), "");
+    runTool({"xdotool", "key", "x"}, environment_);
+    EXPECT_TRUE(display_->awaitGone(window_, endLimit())) << "the window is still there";
+    EXPECT_EQ(program_->exitWithin(endLimit()), 0) << output();
 }
 
 TEST_F(WindowSession, AKeyWaitLeavesTheProcessorIdle) {
