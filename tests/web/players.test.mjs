@@ -205,8 +205,10 @@ for (const browser of browsers) {
                 const atTheName = await untilReady(page);
                 await session.press(f10);
                 // The controls of the button bar that are shown, in the page's order.
-                const buttons = await page.evaluate(() => [...document.querySelectorAll('nav button, nav select')]
-                    .filter((control) => control.getClientRects().length > 0).map((control) => control.id));
+                const buttons = await page.evaluate(() => [...document.querySelectorAll('#bar button, #bar select')]
+                    .filter((control) => control.getClientRects().length > 0 &&
+                        getComputedStyle(control).visibility !== 'hidden')
+                    .map((control) => control.id));
                 assert.ok(buttons.length >= 4, `the button bar: ${buttons}`);
                 for (const expected of [...buttons.slice(1), ...buttons]) {
                     await session.press(tab);

@@ -7,14 +7,14 @@ import {browserFixture, firefoxFixture} from './fixture.mjs';
 import {press, pressInFirefox} from './keys.mjs';
 
 /// Pages of one browser share its storage, where the page keeps a show that is not over and
-/// offers it on the next visit, a reload too: each page opened here starts every load with
-/// nothing kept, as a new show, or with `keepsShows` only its first load, so that what it keeps
-/// is offered at its reloads.
+/// offers it on the next visit, a reload too: each page opened here starts every load with no
+/// show kept, as a new show, or with `keepsShows` only its first load, so that what it keeps
+/// is offered at its reloads. What else the page keeps (the bell's choice) stays.
 function withNothingKept(keepsShows) {
     try {
         if (!keepsShows || !sessionStorage.getItem('bigdeal-tests-visited')) {
             sessionStorage.setItem('bigdeal-tests-visited', 'yes');
-            localStorage.clear();
+            localStorage.removeItem('bigdeal-show');
         }
     } catch {
         // A test that blocks the storage keeps nothing either.
