@@ -57,9 +57,9 @@ test('a waiting show keeps the page\'s main thread idle', async () => {
             const after = await busySeconds(cdp);
             const [tasks, script] = [after.tasks - before.tasks, after.script - before.script];
             assert.ok(tasks < 0.05, `the main thread was busy ${tasks} s of a second at a ${wait} wait`);
-            // A script that runs on a timer or each frame takes tens of milliseconds a second;
-            // the few that remain are the engine's own garbage collection in idle time, which
-            // came to 3 to 4 ms in some runs.
+            // A script that runs on a timer or at each frame takes tens of milliseconds a
+            // second; an idle page measured up to 4 ms in some runs, on the same build that
+            // measured none in others.
             assert.ok(script < 0.006, `script ran ${script} s of a second at a ${wait} wait`);
             assert.equal((await pageState(page)).frames, state.frames, 'nothing was drawn meanwhile');
             if (key) {
