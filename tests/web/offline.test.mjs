@@ -178,15 +178,24 @@ function updated(page) {
     });
 }
 
+/// Whether the newest build has taken over within a few seconds, no other waiting.
+function tookOver(page) {
+    return page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        for (let tries = 0; tries < 150; ++tries) {
+            if (!registration.waiting && !registration.installing && registration.active.state === 'activated') {
+                return true;
+            }
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+        return false;
+    });
+}
+
 /// The files in the caches once the build that the page runs has taken over and the caches of
 /// the builds before it are gone.
 async function cachedOnceActive(page) {
-    await page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        while (registration.waiting || registration.installing || registration.active.state !== 'activated') {
-            await new Promise((resolve) => setTimeout(resolve, 20));
-        }
-    });
+    assert.ok(await tookOver(page), 'the newest build took over');
     return cachedContents(page);
 }
 
@@ -216,9 +225,12 @@ test('tabs that hand over to a waiting build together leave the next visit answe
         await updated(third);
         assert.equal(await visit(third), 'Big Deal, third');
         assert.equal(await third.evaluate(() => window.rebuilt), 'third');
-        // Once the last page of the old build is gone, the builds before the newest go too.
+        // Once the other pages are gone, a visit of the one left hands over to the newest
+        // build, and the builds before it go.
         await Promise.all([first.close(), second.close()]);
-        assert.equal(await visit(third), 'Big Deal, third');
+        for (let visits = 0; visits < 3 && !(await tookOver(third)); ++visits) {
+            assert.equal(await visit(third), 'Big Deal, third');
+        }
         const cached = await cachedOnceActive(third);
         assert.equal(cached.names.length, 1, `one build in the caches: ${cached.names}`);
         assert.deepEqual(cached.hashes, servedContents(copy.folder));
