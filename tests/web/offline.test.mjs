@@ -178,12 +178,67 @@ function updated(page) {
     });
 }
 
+/// Whether the newest build has taken over within a few seconds, no other waiting.
+function tookOver(page) {
+    return page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        for (let tries = 0; tries < 150; ++tries) {
+            if (!registration.waiting && !registration.installing && registration.active.state === 'activated') {
+                return true;
+            }
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+        return false;
+    });
+}
+
+/// The files in the caches once the build that the page runs has taken over and the caches of
+/// the builds before it are gone.
+async function cachedOnceActive(page) {
+    assert.ok(await tookOver(page), 'the newest build took over');
+    return cachedContents(page);
+}
+
 /// The page's title once the show is ready, from a visit that must be answered within seconds.
 async function visit(page, how = () => page.reload({timeout: 10000})) {
     await how();
     await untilReady(page);
     return page.title();
 }
+
+test('tabs that hand over to a waiting build together leave the next visit answered', async () => {
+    const copy = await servedCopyOfPage();
+    const context = await fixture.browser.newContext({...desktop, serviceWorkers: 'allow'});
+    try {
+        const [first, second] = [await context.newPage(), await context.newPage()];
+        for (const page of [first, second]) {
+            await visit(page, () => page.goto(copy.url));
+            await page.evaluate(() => navigator.serviceWorker.ready);
+        }
+        rebuild(copy.folder, 'second');
+        assert.ok(await updated(first), 'the second build waits');
+        const titles = await Promise.all([first, second].map((page) => visit(page)));
+        assert.deepEqual(titles, ['Big Deal, second', 'Big Deal, second']);
+        rebuild(copy.folder, 'third');
+        const third = await context.newPage();
+        assert.match(await visit(third, () => third.goto(copy.url, {timeout: 10000})), /^Big Deal, (second|third)$/);
+        await updated(third);
+        assert.equal(await visit(third), 'Big Deal, third');
+        assert.equal(await third.evaluate(() => window.rebuilt), 'third');
+        // Once the other pages are gone, a visit of the one left hands over to the newest
+        // build, and the builds before it go.
+        await Promise.all([first.close(), second.close()]);
+        for (let visits = 0; visits < 3 && !(await tookOver(third)); ++visits) {
+            assert.equal(await visit(third), 'Big Deal, third');
+        }
+        const cached = await cachedOnceActive(third);
+        assert.equal(cached.names.length, 1, `one build in the caches: ${cached.names}`);
+        assert.deepEqual(cached.hashes, servedContents(copy.folder));
+    } finally {
+        await context.close();
+        await copy.close();
+    }
+});
 
 /// The files of a build copied over the page's folder, `copied` first: as a visit finds the
 /// folder while it is copied.
@@ -217,7 +272,7 @@ test('a visit to a folder copied half-way keeps the old build, and the next one 
             await updated(page);
             assert.equal(await visit(page), 'Big Deal, rebuilt', `${name}: the new build once it is whole`);
             assert.equal(await page.evaluate(() => window.rebuilt), 'rebuilt');
-            assert.deepEqual((await cachedContents(page)).hashes, servedContents(copy.folder), name);
+            assert.deepEqual((await cachedOnceActive(page)).hashes, servedContents(copy.folder), name);
         } finally {
             await context.close();
             await copy.close();

@@ -3,9 +3,11 @@
 // build comes with a new worker (this file changes with every file it lists), which the
 // browser finds on a visit with the network back: it fetches the new files together, each
 // checked against the hash that the worker has of it, in a cache of their own, while the page
-// plays on with the old ones, and takes over at the next visit, before any file of the page is
-// read, so that a page never mixes two builds; a folder found half-copied is not taken, and the
-// browser tries again at a later visit.
+// plays on with the old ones. From the next visit on, a page reads the new build's files from
+// the start, so that a page never mixes two builds; a folder found half-copied is not taken, and
+// the browser tries again at a later visit. The new worker takes over, and the older builds'
+// caches go, once the one page open asks it to, or else at the browser's own moment, when no page
+// of the old worker is left.
 'use strict';
 
 const build = '@BUILD@';
@@ -38,10 +40,13 @@ async function fetchOfThisBuild(file) {
 /// Every file of this build, checked, into its cache; the install fails on any other, and the
 /// browser tries again at a later visit.
 async function keepBuild() {
-    const names = Object.keys(files);
-    const responses = await Promise.all(names.map(fetchOfThisBuild));
+    // The page's own file goes in last: a cache that has it has every file.
+    const names = Object.keys(files).filter((file) => file !== 'index.html');
+    const [responses, pageResponse] = await Promise.all([Promise.all(names.map(fetchOfThisBuild)),
+                                                         fetchOfThisBuild('index.html')]);
     const cache = await caches.open(cacheName);
     await Promise.all(names.map((file, index) => cache.put(file, responses[index])));
+    await cache.put('index.html', pageResponse);
 }
 
 self.addEventListener('install', (event) => {
@@ -60,33 +65,47 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
     if (event.data === 'take over') {
-        self.skipWaiting();
+        event.waitUntil(takeOver());
     }
 });
 
-/// What this worker serves from the caches: its own build's files while it has them, else
-/// those of the newer build (the cache made last) that it has handed over to; nothing when no
-/// cache is left. What was handed over is kept in the caches themselves, not in the worker: the
-/// browser may stop this worker and start it again for a page that it answered.
-async function fromCache(request) {
-    const names = (await caches.keys()).filter((name) => name.startsWith(prefix));
-    const served = names.includes(cacheName) ? cacheName : names[names.length - 1];
-    return served === undefined ? undefined : caches.match(request, {cacheName: served});
-}
-
-async function servePage(request) {
-    // A newer build that is wholly fetched takes over now, before the page reads a file: this
-    // build's files go, so that from here on this worker serves the newer build's. The newer
-    // one becomes active only once this answer is given, so the answer comes from its cache.
-    const newer = self.registration.waiting;
-    if (newer && await caches.delete(cacheName)) {
-        newer.postMessage('take over');
+/// Takes over from the active worker while only one page is open. With more, Chromium may
+/// leave the page of a tab opened next unanswered after such a hand-over; they read the newest
+/// build's files all the same.
+async function takeOver() {
+    const pages = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+    if (pages.length <= 1) {
+        await self.skipWaiting();
     }
-    return (await fromCache(page)) || fetch(request);
 }
 
-async function serveFile(request) {
-    return (await fromCache(request)) || fetch(request);
+/// The build whose files each page that this worker answered reads, by the page's client id.
+/// The browser may stop this worker and start it again while a page loads; a page that it no
+/// longer knows reads the newest build that the caches hold whole.
+const builds = new Map();
+
+/// The caches of this page's builds that hold every file, oldest first.
+async function wholeBuilds() {
+    const names = (await caches.keys()).filter((name) => name.startsWith(prefix));
+    const whole = await Promise.all(names.map((name) => caches.match(page, {cacheName: name})));
+    return names.filter((name, index) => whole[index] !== undefined);
+}
+
+async function servePage(event) {
+    // The newest build that is whole, which is a newer one than this worker's once that one is
+    // installed and waits; this page reads all its files from it.
+    const served = (await wholeBuilds()).at(-1);
+    if (served !== undefined && event.resultingClientId) {
+        builds.set(event.resultingClientId, served);
+    }
+    return (served !== undefined && await caches.match(page, {cacheName: served})) ||
+        fetch(event.request);
+}
+
+async function serveFile(event) {
+    const served = builds.get(event.clientId) ?? (await wholeBuilds()).at(-1);
+    return (served !== undefined && await caches.match(event.request, {cacheName: served})) ||
+        fetch(event.request);
 }
 
 self.addEventListener('fetch', (event) => {
@@ -97,8 +116,8 @@ self.addEventListener('fetch', (event) => {
     }
     const bare = url.origin + url.pathname;
     if (request.mode === 'navigate' && (bare === page || bare === self.registration.scope)) {
-        event.respondWith(servePage(request));
+        event.respondWith(servePage(event));
     } else if (request.mode !== 'navigate') {
-        event.respondWith(serveFile(request));
+        event.respondWith(serveFile(event));
     }
 });
