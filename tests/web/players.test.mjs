@@ -247,7 +247,9 @@ for (const browser of browsers) {
         test('a screen reader hears the show in German; axe-core finds nothing', async () => {
             const session = await openAt();
             const {page} = session;
-            const spoken = () => page.evaluate(() => document.getElementById('spoken').textContent);
+            // The two live regions take turns; the one that spoke last holds the text.
+            const spoken = () => page.evaluate(() => [...document.querySelectorAll('#spoken, #spoken-next')]
+                .map((region) => region.textContent).join(''));
             try {
                 assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
                 await untilReady(page);
@@ -262,7 +264,7 @@ for (const browser of browsers) {
                 await untilReady(page);
                 assert.equal(await spoken(), 'Ihr Name?', 'not every key is read out at once');
                 await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
-                assert.equal(await spoken(), 'Ihr Name? Hans', 'the typed line once typing pauses');
+                assert.equal(await spoken(), 'Hans', 'the typed line, not the question again, once typing pauses');
                 assert.deepEqual(await axeViolations(page), [], 'in a line input');
                 assert.deepEqual(session.errors, []);
             } finally {
