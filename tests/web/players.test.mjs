@@ -302,8 +302,9 @@ for (const browser of browsers) {
         test('a screen reader hears the show in German; axe-core finds nothing', async () => {
             const session = await openAt();
             const {page} = session;
-            // What the page last gave its live regions to say (they take turns).
-            const spoken = () => page.evaluate(() => window.bigdeal.said);
+            // The two live regions take turns; the one that spoke last holds the text.
+            const spoken = () => page.evaluate(() => [...document.querySelectorAll('#spoken, #spoken-next')]
+                .map((region) => region.textContent).join(''));
             try {
                 assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
                 await untilReady(page);
@@ -319,7 +320,7 @@ for (const browser of browsers) {
                 await untilReady(page);
                 assert.equal(await spoken(), prompt, 'not every key is read out at once');
                 await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
-                assert.equal(await spoken(), 'Hans', 'the typed line once typing pauses');
+                assert.equal(await spoken(), 'Hans', 'the typed line, not the question again, once typing pauses');
                 assert.deepEqual(await axeViolations(page), [], 'in a line input');
                 assert.deepEqual(session.errors, []);
             } finally {

@@ -11,9 +11,9 @@ namespace {
 // The page's side of the host, in page.js.
 EM_JS(void, showPicture,
       (const std::uint32_t* rgba, int width, int height, int waitKind, const char* text,
-       int cursorRow, int announcementKind, const char* announcement),
+       int announcementKind, const char* announcement),
       {
-          bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text), cursorRow,
+          bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text),
                                   announcementKind, UTF8ToString(announcement));
       });
 EM_JS(void, ringBell, (), { bigdealPage.bell(); });
@@ -48,7 +48,7 @@ void WebHost::present(const Frame& frame) {
     }
     const speech::Announcement said = announcer_.next(frame);
     showPicture(picture_.pixels.data(), picture_.width, picture_.height, waitNumber(frame.wait),
-                text_.c_str(), frame.cursorRow, announcementNumber(said.kind), said.text.c_str());
+                text_.c_str(), announcementNumber(said.kind), said.text.c_str());
 }
 
 KeyInput WebHost::pollKey() {

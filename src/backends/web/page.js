@@ -174,8 +174,7 @@ var bigdealPage = (function () {
         }
     }
 
-    function showPicture(rgba, width, height, waitKind, text, cursorRow, announcementKind,
-                         announcement) {
+    function showPicture(rgba, width, height, waitKind, text, announcementKind, announcement) {
         if (picture.width !== width || picture.height !== height) {
             picture.width = width;
             picture.height = height;
