@@ -54,6 +54,6 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 
 /// Being preloaded puts this library ahead of the sanitizer runtime; the runtime's check that
 /// it comes first would otherwise end the program.
-extern "C" const char* asanDefaultOptions() {
+extern "C" const char* __asan_default_options() {
     return "verify_asan_link_order=0";
 }
