@@ -53,7 +53,7 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 #endif
 
 /// Being preloaded puts this library ahead of the sanitizer runtime; the runtime's check that
-/// it comes first would otherwise end the program.
-extern "C" const char* __asan_default_options() {
+/// it comes first would otherwise end the program. The runtime looks for this name.
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
     return "verify_asan_link_order=0";
 }
