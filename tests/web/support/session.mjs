@@ -9,7 +9,7 @@ import {press, pressInFirefox} from './keys.mjs';
 /// Pages of one browser share its storage, where the page keeps a show that is not over and
 /// offers it on the next visit: each page opened here starts as a first visit, with nothing
 /// kept, and keeps what it stores across its own reloads.
-function asAFirstVisit() {
+export function asAFirstVisit() {
     try {
         if (!sessionStorage.getItem('bigdeal-tests-visited')) {
             sessionStorage.setItem('bigdeal-tests-visited', 'yes');
