@@ -117,18 +117,20 @@ test('a time in the address that cannot be read is refused with a message', asyn
     }
 });
 
-test('the picture fills the page at 4:3 sharply; F11 and the buttons work', async () => {
+test('the picture fills the page at 4:3; F11 and the buttons work', async () => {
     const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
     const {page, cdp} = session;
     try {
         await untilReady(page);
         assert.equal(await page.title(), 'Big Deal');
         assert.equal(await page.locator('link[rel=icon]').getAttribute('href'), 'bigdeal.svg');
-        // The viewport is 1280 × 1024: twice 640 × 480 fits.
+        // As wide or as high as the room beside the buttons; how sharply it shows there the
+        // players' tests see on the screen.
         const shown = await page.locator('#screen').boundingBox();
-        assert.deepEqual([shown.width, shown.height], [1280, 960]);
-        assert.equal(await page.locator('#screen').evaluate((canvas) => getComputedStyle(canvas).imageRendering),
-                     'pixelated');
+        const room = await page.locator('#stage').boundingBox();
+        assert.ok(Math.abs(shown.width * 3 - shown.height * 4) < 2, `${shown.width} × ${shown.height}`);
+        assert.ok(Math.abs(shown.width - room.width) < 1 || Math.abs(shown.height - room.height) < 1,
+                  `${shown.width} × ${shown.height} in ${room.width} × ${room.height}`);
 
         await press(cdp, {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0});
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');

@@ -7,6 +7,7 @@ import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 import {nativeScreens} from './support/dumps.mjs';
 import {characterStroke, enter, strokesOf} from './support/keys.mjs';
+import {assertSharpOnScreen, screenOnScreen, showAtRatio} from './support/sharpness.mjs';
 import {viewports} from './support/viewports.mjs';
 import {assertPictureShows, browsers, canvasPicture, pageState, screenBox, screenIndices,
         untilReady} from './support/session.mjs';
@@ -17,72 +18,6 @@ const f11 = {key: 'F11', code: 'F11', keyCode: 122, modifiers: 0};
 const tab = {key: 'Tab', code: 'Tab', keyCode: 9, modifiers: 0};
 const escape = {key: 'Escape', code: 'Escape', keyCode: 27, modifiers: 0};
 const space = {key: ' ', code: 'Space', keyCode: 32, text: ' ', modifiers: 0};
-
-/// The page's canvas and picture as colour bytes: {screen, picture}, each {width, height, rgba}.
-async function bothCanvases(page) {
-    // The page draws the screen's canvas when the browser paints the next frame.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-    const read = await page.evaluate(() => ['screen', 'picture'].map((id) => {
-        const canvas = document.getElementById(id);
-        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let binary = '';
-        for (let at = 0; at < pixels.length; at += 0x8000) {
-            binary += String.fromCharCode.apply(null, pixels.subarray(at, at + 0x8000));
-        }
-        return {width: canvas.width, height: canvas.height, data: btoa(binary)};
-    }));
-    const [screen, picture] = read.map(({width, height, data}) => ({width, height, rgba: Buffer.from(data, 'base64')}));
-    return {screen, picture};
-}
-
-/// Checks that the enlarged picture is sharp: every pixel of the screen either has the colour
-/// of the picture's pixel under it (or beside it, where an edge falls between two pixels), or
-/// is a blend at an edge between colours that is at most one device pixel wide along rows and
-/// along columns. A blurred enlargement blends more than one pixel at an edge.
-function assertSharp({screen, picture}, label) {
-    const colourAt = (image, x, y) => image.rgba.readUInt32BE(4 * (y * image.width + x));
-    const colours = new Set();
-    for (let i = 0; i < picture.width * picture.height; ++i) {
-        colours.add(picture.rgba.readUInt32BE(4 * i));
-    }
-    const blended = new Uint8Array(screen.width * screen.height);
-    let wrong = null;
-    for (let y = 0; y < screen.height; ++y) {
-        const sourceY = Math.min(picture.height - 1, Math.floor(((y + 0.5) * picture.height) / screen.height));
-        for (let x = 0; x < screen.width; ++x) {
-            const sourceX = Math.min(picture.width - 1, Math.floor(((x + 0.5) * picture.width) / screen.width));
-            const colour = colourAt(screen, x, y);
-            if (!colours.has(colour)) {
-                blended[y * screen.width + x] = 1;
-                continue;
-            }
-            const near = [];
-            for (const [dx, dy] of [[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]]) {
-                const nx = sourceX + dx;
-                const ny = sourceY + dy;
-                if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height) {
-                    near.push(colourAt(picture, nx, ny));
-                }
-            }
-            if (!near.includes(colour)) {
-                wrong ??= {x, y, sourceX, sourceY};
-            }
-        }
-    }
-    assert.equal(wrong, null, `${label}: a pixel of a colour that the picture has not there`);
-    let wide = 0;
-    for (let y = 0; y < screen.height; ++y) {
-        for (let x = 0; x < screen.width; ++x) {
-            const here = blended[y * screen.width + x];
-            if (here && (x > 0 && blended[y * screen.width + x - 1]) && (y > 0 && blended[(y - 1) * screen.width + x])) {
-                wide += 1;
-            }
-        }
-    }
-    // Where a horizontal and a vertical edge cross, a blend has neighbours both ways; a
-    // blurred picture has such pixels along every edge.
-    assert.ok(wide < screen.width, `${label}: ${wide} pixels blended beyond an edge's pixel`);
-}
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -118,7 +53,7 @@ for (const browser of browsers) {
         const fixture = browser.fixture();
         const openAt = (options, query = `?time=${time}`) => browser.open(fixture, `${fixture.server.url}${query}`, options);
 
-        test('the picture is 4:3, sized before the first picture and nearly as large as the page allows', async () => {
+        test('the picture is 4:3, sized before the first picture, nearly as large as the page allows and sharp', async () => {
             const screens = nativeScreens(Buffer.from('a'), time);
             for (const [name, options] of viewports) {
                 const release = fixture.server.hold('bigdeal.wasm');
@@ -140,13 +75,15 @@ for (const browser of browsers) {
                     assert.ok(Math.abs(box.width * 3 - box.height * 4) < 4, `${name}: ${box.width} × ${box.height}`);
                     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= width + 0.5 &&
                               box.y + box.height <= height + 0.5, `${name}: the picture lies within the page`);
-                    const canvases = await bothCanvases(page);
-                    const ratio = options.deviceScaleFactor;
-                    assert.ok(Math.abs(canvases.screen.width - box.width * ratio) <= 1,
-                              `${name}: one canvas pixel per device pixel (${canvases.screen.width})`);
-                    assertPictureShows(await canvasPicture(page), screens[1],
-                                       screenIndices(screens[1], {withCursor: true}), name);
-                    assertSharp(canvases, name);
+                    const picture = await canvasPicture(page);
+                    assertPictureShows(picture, screens[1], screenIndices(screens[1], {withCursor: true}), name);
+                    // At the pixel ratios of every kind of screen, where the picture has room
+                    // for its pixels (a phone's page at one device pixel per CSS pixel has not).
+                    for (const ratio of [1, 2, 3].filter((r) => box.width * r >= picture.width)) {
+                        await showAtRatio(session, options.viewport, ratio);
+                        assertSharpOnScreen(await screenOnScreen(session, ratio), picture,
+                                            `${name} at ${ratio} device pixels per CSS pixel`);
+                    }
                 } finally {
                     release();
                     await session.close();

@@ -66,40 +66,52 @@ var bigdealPage = (function () {
     // ---- The picture ----
 
     const pictureContext = picture.getContext('2d', {alpha: false});
-    // Made without alpha before anything else asks the screen for its context.
-    screen.getContext('2d', {alpha: false});
-    const enlarged = document.createElement('canvas');
-    const enlargedContext = enlarged.getContext('2d', {alpha: false});
+    // Made without alpha, so that the canvas is black until the first picture.
+    const screenContext = screen.getContext('2d', {alpha: false});
 
     /// Draws `source` into `target` at the target's size as the window does: each pixel
     /// repeated the smallest whole number of times along each axis that reaches the size, then
-    /// smoothed down to it, which blends only the pixels at the edges between colours.
+    /// smoothed down to it, which blends only the pixels at the edges between colours. The
+    /// screenshot is drawn so; the screen leaves the smoothing to the browser.
     function drawSharply(source, target) {
-        const repeatX = Math.max(1, Math.ceil(target.width / source.width));
-        const repeatY = Math.max(1, Math.ceil(target.height / source.height));
-        if (enlarged.width !== source.width * repeatX || enlarged.height !== source.height * repeatY) {
-            enlarged.width = source.width * repeatX;
-            enlarged.height = source.height * repeatY;
-        }
+        const enlarged = document.createElement('canvas');
+        enlarged.width = source.width * Math.max(1, Math.ceil(target.width / source.width));
+        enlarged.height = source.height * Math.max(1, Math.ceil(target.height / source.height));
+        const enlargedContext = enlarged.getContext('2d', {alpha: false});
         enlargedContext.imageSmoothingEnabled = false;
         enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-        const context = target.getContext('2d');
+        const context = target.getContext('2d', {alpha: false});
         context.imageSmoothingEnabled = true;
         context.imageSmoothingQuality = 'low';
         context.drawImage(enlarged, 0, 0, target.width, target.height);
     }
 
     let redrawAsked = false;
-    let sized = false;  // whether the page's style has sized the screen's canvas yet
+    // The device pixels that the page's style gives the screen's canvas; 0 until it has.
+    let deviceWidth = 0;
+    let deviceHeight = 0;
 
     /// The picture into the screen's canvas, only while the browser renders a frame (in an
     /// animation frame or a resize observed), so that the frame painted next shows it. Until the
     /// show's first picture, and until the canvas has its size, the canvas stays black.
+    ///
+    /// The canvas holds the picture with each pixel repeated the smallest whole number of times
+    /// along each axis that covers the device pixels the canvas takes; the browser's compositor
+    /// scales that down to them with smoothing (on the graphics processor where there is one),
+    /// which blends only the device pixels across the edges between colours, at most one. The
+    /// page's own thread only repeats pixels, into a canvas whose size changes with the page's.
     function drawScreen() {
-        if (!sized || picture.width === 0) {
+        if (deviceWidth === 0 || picture.width === 0) {
             return;
         }
-        drawSharply(picture, screen);
+        const width = picture.width * Math.max(1, Math.ceil(deviceWidth / picture.width));
+        const height = picture.height * Math.max(1, Math.ceil(deviceHeight / picture.height));
+        if (screen.width !== width || screen.height !== height) {
+            screen.width = width;
+            screen.height = height;
+        }
+        screenContext.imageSmoothingEnabled = false;
+        screenContext.drawImage(picture, 0, 0, width, height);
         if (state.firstFrameMs === null) {
             afterFrame(() => {
                 state.firstFrameMs ??= performance.now();
@@ -123,8 +135,8 @@ var bigdealPage = (function () {
         channel.port2.postMessage(null);
     }
 
-    /// The enlarged picture is drawn once per frame that the browser paints, however many
-    /// pictures the show gave since the last one.
+    /// The picture is drawn once per frame that the browser paints, however many pictures the
+    /// show gave since the last one.
     function redraw() {
         if (redrawAsked) {
             return;
@@ -136,18 +148,13 @@ var bigdealPage = (function () {
         });
     }
 
-    /// The screen's canvas holds one pixel for each device pixel that it covers; the page's
-    /// style sizes it, at 4:3 and as large as the page allows, before the first picture. A
-    /// canvas without alpha is opaque black once resized; the picture is drawn into it again in
-    /// the same frame, which is painted after the resize observers ran.
+    /// The page's style sizes the screen's canvas, at 4:3 and as large as the page allows,
+    /// before the first picture; the picture is drawn again at the new size in the same frame,
+    /// which is painted after the resize observers ran (a canvas resized is black until then).
     function fitCanvas(width, height) {
-        const resized = screen.width !== width || screen.height !== height;
-        if (resized) {
-            screen.width = width;
-            screen.height = height;
-        }
-        if (resized || !sized) {
-            sized = true;
+        if (width !== deviceWidth || height !== deviceHeight) {
+            deviceWidth = width;
+            deviceHeight = height;
             drawScreen();
         }
     }
@@ -159,14 +166,26 @@ var bigdealPage = (function () {
         return exact !== undefined && Math.abs(exact - estimate) <= 1 ? exact : Math.round(estimate);
     }
 
+    /// The canvas's box follows the page's size; its device pixels follow the page's zoom and
+    /// the screen the window is on too, which may leave the box as it is.
     function watchCanvasSize() {
+        let box = null;
         const observer = new ResizeObserver((entries) => {
             const entry = entries[0];
             const exact = entry.devicePixelContentBoxSize ? entry.devicePixelContentBoxSize[0] : {};
-            const box = entry.contentBoxSize[0];
+            box = entry.contentBoxSize[0];
             fitCanvas(devicePixels(exact.inlineSize, box.inlineSize),
                       devicePixels(exact.blockSize, box.blockSize));
         });
+        const watchRatio = () => {
+            matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+                if (box) {
+                    fitCanvas(devicePixels(undefined, box.inlineSize), devicePixels(undefined, box.blockSize));
+                }
+                watchRatio();
+            }, {once: true});
+        };
+        watchRatio();
         try {
             observer.observe(screen, {box: 'device-pixel-content-box'});
         } catch (error) {
@@ -566,7 +585,7 @@ var bigdealPage = (function () {
     /// The picture as the page shows it, but never smaller than 640 × 480.
     function saveScreenshot() {
         const shot = document.createElement('canvas');
-        shot.width = Math.max(screen.width, 640);
+        shot.width = Math.max(deviceWidth, 640);
         shot.height = Math.round((shot.width * 3) / 4);
         drawSharply(picture, shot);
         screenshots += 1;

@@ -10,7 +10,7 @@ import {press, pressInFirefox} from './keys.mjs';
 /// offers it on the next visit, a reload too: each page opened here starts every load with no
 /// show kept, as a new show, or with `keepsShows` only its first load, so that what it keeps
 /// is offered at its reloads. What else the page keeps (the bell's choice) stays.
-function withNothingKept(keepsShows) {
+export function withNothingKept(keepsShows) {
     try {
         if (!keepsShows || !sessionStorage.getItem('bigdeal-tests-visited')) {
             sessionStorage.setItem('bigdeal-tests-visited', 'yes');

@@ -4,7 +4,7 @@
 // loaded in turn so that both see the same machine, and medians of the runs.
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {untilReady} from './session.mjs';
+import {untilReady, withNothingKept} from './session.mjs';
 
 export function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -23,6 +23,8 @@ export function writeEmptyPage(folder) {
 /// worker unless `fromCache`.
 async function throttledPage(context, rate, fromCache = false) {
     const page = await context.newPage();
+    // A show kept by an earlier load would be offered instead of starting.
+    await page.addInitScript(withNothingKept, false);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await cdp.send('Network.enable');
