@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backends/terminal/CursorMove.h"
 #include "backends/terminal/GraphicsImage.h"
 
 namespace bigdeal {
@@ -9,10 +10,6 @@ namespace bigdeal {
 namespace {
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
-
-void appendCursorMove(std::string& out, int row, int column) {
-    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
 
 }  // namespace
 

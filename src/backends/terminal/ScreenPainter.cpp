@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backends/terminal/CursorMove.h"
 #include "pc/Cp437.h"
 
 namespace bigdeal {
@@ -11,14 +12,6 @@ namespace bigdeal {
 namespace {
 
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
-
-void appendCursorMove(std::string& out, int row, int column) {
-    out += "\x1b[";
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += 'H';
-}
 
 /// The terminal cells that a UTF-8 text of narrow characters takes.
 int cellsOf(std::string_view utf8) {

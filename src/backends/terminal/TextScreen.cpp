@@ -2,22 +2,13 @@
 
 #include <cstddef>
 
+#include "backends/terminal/CursorMove.h"
 #include "pc/Cp437.h"
 #include "speech/Announcer.h"
 
 namespace bigdeal {
 
-namespace {
-
-void appendCursorMove(std::string& out, int row, int column) {
-    out += "\x1b[";
-    out += std::to_string(row);
-    out += ';';
-    out += std::to_string(column);
-    out += 'H';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TextPicture textPictureOf(const Frame& frame) {
     TextPicture picture;
