@@ -114,24 +114,6 @@ TEST(Continue, WhatIsNoRecordIsRefusedBeforeAnythingIsShownAndLeftAsItWas) {
         "cannot continue " + inQuotes(pipe) + ": it is not a file", dumps);
 }
 
-TEST(Continue, TheRecordThatARunRecordsIntoIsRefused) {
-    TemporaryFolder sandbox;
-    const fs::path record = sandbox.path() / "game.replay";
-    support::WaitingRun first({"--headless", "--time", "12:00:00.00", "--record", record.string()});
-    ASSERT_TRUE(first.started());
-    ASSERT_NE(support::waitForFile(record, support::settleLimit()), "");
-
-    const fs::path dumps = sandbox.path() / "dumps";
-    const auto second = runBigdeal(
-        {"--headless", "--continue", record.string(), "--dump", dumps.string()}, "aOtto\n");
-    expectRefused(
-        second,
-        "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
-        dumps);
-    EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
-    EXPECT_EQ(readFile(record), kHeader + "aHans\n");
-}
-
 TEST(Continue, ARecordInAFolderThatTakesNoNewFileIsRefusedAndKept) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root writes into any folder";

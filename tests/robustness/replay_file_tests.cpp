@@ -336,21 +336,26 @@ TEST(Record, TheCheckAtTheStartMakesMovesAndRemovesNoFileInTheFolder) {
 }
 
 TEST(Record, ASecondRunIsRefusedTheFileThatARunRecordsInto) {
-    TemporaryFolder sandbox;
-    const fs::path record = sandbox.path() / "game.replay";
-    support::WaitingRun first({"--headless", "--time", "12:00:00.00", "--record", record.string()});
-    ASSERT_TRUE(first.started());
-    ASSERT_NE(support::waitForFile(record, support::settleLimit()), "");
+    // Recording into it anew, or continuing the show it holds.
+    for (const char* option : {"--record", "--continue"}) {
+        SCOPED_TRACE(option);
+        TemporaryFolder sandbox;
+        const fs::path record = sandbox.path() / "game.replay";
+        support::WaitingRun first(
+            {"--headless", "--time", "12:00:00.00", "--record", record.string()});
+        ASSERT_TRUE(first.started());
+        ASSERT_NE(support::waitForFile(record, support::settleLimit()), "");
 
-    const fs::path dumps = sandbox.path() / "dumps";
-    const auto second = runBigdeal(
-        {"--headless", "--record", record.string(), "--dump", dumps.string()}, "aOtto\n");
-    expectRefused(
-        second,
-        "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
-        dumps);
-    EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
-    EXPECT_EQ(readFile(record), kHeader + "aHans\n");
+        const fs::path dumps = sandbox.path() / "dumps";
+        const auto second = runBigdeal(
+            {"--headless", option, record.string(), "--dump", dumps.string()}, "aOtto\n");
+        expectRefused(
+            second,
+            "cannot record into " + inQuotes(record) + ": another bigdeal run is recording into it",
+            dumps);
+        EXPECT_EQ(first.finish("aHans\n"), 0) << first.errors();
+        EXPECT_EQ(readFile(record), kHeader + "aHans\n");
+    }
 }
 
 TEST(Record, ARecordRemovedOrReplacedDuringTheGameIsReportedAtTheEnd) {
