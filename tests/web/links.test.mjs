@@ -12,12 +12,11 @@ import {deflateSync} from 'node:zlib';
 import {goldenGames, nativeReplayScreens} from './support/dumps.mjs';
 import {browserFixture, pageFolder} from './support/fixture.mjs';
 import {strokesOf} from './support/keys.mjs';
-import {canvasPicture, openPage, pageState, screenIndices, untilReady} from './support/session.mjs';
+import {assertShowsWithTheEndNote, watchToTheEnd} from './support/watched_replay.mjs';
+import {canvasPicture, openPage, pageState, untilReady} from './support/session.mjs';
 
 const fixture = browserFixture();
 const refusal = 'Der Link lässt sich nicht abspielen: er enthält keine Wiederholung von Big Deal.';
-/// The cells of the bottom row that the note at the end of a watched replay covers.
-const endNoteCells = 'ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN'.length + 2;
 
 /// A fresh page at the address, the browser's clock under the test's hand so that the moments
 /// of a watched replay pass at once; every address it requests is kept.
@@ -31,34 +30,6 @@ async function openLink(address) {
     page.on('request', (request) => requests.push(request.url()));
     await page.goto(address);
     return {page, errors, requests, close: () => context.close()};
-}
-
-/// Lets the replay run on until its last screen waits for a key, or the page has ended.
-async function watchToTheEnd(page) {
-    for (let step = 0; step < 1000; ++step) {
-        const state = await pageState(page);
-        if (state.ended || state.idle && state.lastWait === 'end') {
-            return state;
-        }
-        await page.clock.runFor(100);
-    }
-    throw new Error('the replay did not reach its end');
-}
-
-/// The canvas shows the native screen pixel for pixel outside the end note's cells.
-function assertShowsBesideTheEndNote(actual, screen) {
-    const {width, height, palette} = screen.picture;
-    assert.equal(`${actual.width}x${actual.height}`, `${width}x${height}`);
-    const expected = screenIndices(screen);
-    const noteTop = height - height / 25;
-    const noteLeft = width - 8 * endNoteCells;
-    let differing = 0;
-    for (let at = 0; at < width * height; ++at) {
-        const inNote = Math.floor(at / width) >= noteTop && at % width >= noteLeft;
-        const same = palette[expected[at]].every((value, channel) => actual.rgba[4 * at + channel] === value);
-        differing += !inNote && !same ? 1 : 0;
-    }
-    assert.equal(differing, 0, `${differing} pixels differ from the native last screen\n${screen.rows.join('\n')}`);
 }
 
 /// Only the page's own files were asked for, and never with the link's game in the address.
@@ -98,7 +69,7 @@ test('a show put into a link and opened in a fresh page reaches the native last 
             opened = await openLink(address);
             const state = await watchToTheEnd(opened.page);
             assert.ok(state.replay && state.idle && !state.ended, `${where}: the link is watched to its last screen`);
-            assertShowsBesideTheEndNote(await canvasPicture(opened.page), last);
+            assertShowsWithTheEndNote(await canvasPicture(opened.page), last);
             assertNothingSent(opened.requests, origin, fragment);
             assert.deepEqual([...session.errors, ...opened.errors], [], where);
         }

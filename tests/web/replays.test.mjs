@@ -10,12 +10,11 @@ import {gamesFolder, goldenGames, nativeReplayScreens, nativeScreens} from './su
 import {browserFixture} from './support/fixture.mjs';
 import {characterStroke, press, strokesOf} from './support/keys.mjs';
 import {servedCopyOfPage} from './support/page_copy.mjs';
-import {canvasPicture, openPage, pageState, playComparing, screenIndices, untilReady} from './support/session.mjs';
+import {assertShowsWithTheEndNote, watchToTheEnd} from './support/watched_replay.mjs';
+import {canvasPicture, openPage, pageState, playComparing, untilReady} from './support/session.mjs';
 
 const fixture = browserFixture();
 const windowReplay = join(gamesFolder, 'recorded-in-a-window', 'replay');
-/// The cells of the bottom row that the note at the end of a watched replay covers.
-const endNoteCells = 'ENDE DER WIEDERHOLUNG: TASTE DRÜCKEN'.length + 2;
 
 /// Opens the page with the browser's clock under the test's hand, so that the moments for which
 /// a watched replay shows each wait pass at once.
@@ -27,44 +26,6 @@ async function openWithClock(url) {
     const cdp = await fixture.browser.context.newCDPSession(page);
     await page.goto(url);
     return {page, cdp, errors};
-}
-
-/// Lets the replay that the page plays run on until its last screen waits for a key, or it
-/// ends; the page's state then.
-async function watchToTheEnd(page) {
-    for (let step = 0; step < 1000; ++step) {
-        const state = await pageState(page);
-        if (state.ended || state.idle && state.lastWait === 'end') {
-            return state;
-        }
-        await page.clock.runFor(100);
-    }
-    throw new Error('the replay did not reach its end');
-}
-
-/// Asserts that the canvas shows the native screen pixel for pixel, but for the note's cells at
-/// the right end of the bottom row, which must show something else.
-function assertShowsWithTheEndNote(actual, screen) {
-    const {width, height, palette} = screen.picture;
-    assert.equal(`${actual.width}x${actual.height}`, `${width}x${height}`);
-    const expected = screenIndices(screen);
-    const noteTop = height - height / 25;
-    const noteLeft = width - 8 * endNoteCells;
-    let differing = 0;
-    let noteDiffers = false;
-    for (let y = 0; y < height; ++y) {
-        for (let x = 0; x < width; ++x) {
-            const at = y * width + x;
-            const same = palette[expected[at]].every((value, channel) => actual.rgba[4 * at + channel] === value);
-            if (y >= noteTop && x >= noteLeft) {
-                noteDiffers ||= !same;
-            } else if (!same) {
-                differing += 1;
-            }
-        }
-    }
-    assert.equal(differing, 0, `${differing} pixels differ from the native last screen\n${screen.rows.join('\n')}`);
-    assert.ok(noteDiffers, 'the end of the replay is marked');
 }
 
 test('a replay recorded by the native program, opened with ?replay=, reaches its last screen', async () => {
