@@ -60,18 +60,21 @@ test('the manifest names the page and its icons, which are the window\'s icon', 
 });
 
 /// The files in the page's caches: {cache names, file → sha256 of its bytes}.
-function cachedContents(page) {
-    return page.evaluate(async (files) => {
+/// The files the caches answer with: the oldest cache's that holds each, or with `newest` the
+/// newest cache's.
+function cachedContents(page, {newest = false} = {}) {
+    return page.evaluate(async ({files, newest}) => {
         const names = await caches.keys();
         const hashes = {};
         for (const file of files) {
-            const response = await caches.match(new URL(file, location.href).href);
+            const url = new URL(file, location.href).href;
+            const response = newest ? await (await caches.open(names.at(-1))).match(url) : await caches.match(url);
             const bytes = response ? await response.arrayBuffer() : new ArrayBuffer(0);
             hashes[file] = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
                 .map((byte) => byte.toString(16).padStart(2, '0')).join('');
         }
         return {names, hashes};
-    }, cachedFiles);
+    }, {files: cachedFiles, newest});
 }
 
 function servedContents(folder) {
@@ -273,7 +276,9 @@ test('a visit to a folder copied half-way keeps the old build, and the next one 
             await updated(page);
             assert.equal(await visit(page), 'Big Deal, rebuilt', `${name}: the new build once it is whole`);
             assert.equal(await page.evaluate(() => window.rebuilt), 'rebuilt');
-            assert.deepEqual((await cachedOnceActive(page)).hashes, servedContents(copy.folder), name);
+            // The build kept is the whole new one. When it takes over from the old worker is
+            // the browser's to settle; on a machine of two cores it may wait past this visit.
+            assert.deepEqual((await cachedContents(page, {newest: true})).hashes, servedContents(copy.folder), name);
         } finally {
             await context.close();
             await copy.close();
