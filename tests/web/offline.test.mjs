@@ -181,12 +181,11 @@ function updated(page) {
     });
 }
 
-/// Whether the newest build has taken over within 15 seconds, no other waiting: its install
-/// checks every file's hash, which on a busy machine of two cores took more than 3 seconds.
+/// Whether the newest build has taken over within a few seconds, no other waiting.
 function tookOver(page) {
     return page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
-        for (let tries = 0; tries < 750; ++tries) {
+        for (let tries = 0; tries < 150; ++tries) {
             if (!registration.waiting && !registration.installing && registration.active.state === 'activated') {
                 return true;
             }
