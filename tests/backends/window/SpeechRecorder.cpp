@@ -66,7 +66,12 @@ SpeechRecorder::~SpeechRecorder() {
     const pid_t pid = servicePid();
     if (pid > 0 && !awaitServiceGone(scaled(std::chrono::seconds(kIdleSeconds + 5)))) {
         ::kill(pid, SIGTERM);
-        awaitServiceGone(settleLimit());
+        // A service stalled in its audio output (no sound server) ignores SIGTERM too; the
+        // test's own service goes with the test all the same.
+        if (!awaitServiceGone(settleLimit())) {
+            ::kill(pid, SIGKILL);
+            awaitServiceGone(settleLimit());
+        }
     }
 }
 
