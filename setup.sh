@@ -40,9 +40,10 @@ install_missing() {
     fi
 }
 
-# The web page: Debian's emscripten (no SDL or libpng ports needed) and, for its tests,
+# The web page: Debian's emscripten (no SDL or libpng ports needed), terser, which minifies
+# its scripts, and, for its tests,
 # Chromium, Firefox ESR and Node with the browser tests' locked packages.
-web_packages=(cmake python3 emscripten)
+web_packages=(cmake python3 emscripten node-terser)
 browser_test_packages=(chromium firefox-esr)
 
 build_web() {

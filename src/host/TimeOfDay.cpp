@@ -1,19 +1,19 @@
 #include "host/TimeOfDay.h"
 
-#include <chrono>
-#include <cstdio>
 #include <ctime>
+#include <iterator>
+#include <string>
 
 namespace bigdeal {
 
+// Read by clock_gettime rather than std::chrono::system_clock, whose check for a failed clock
+// brings the standard library's system errors (and printf with them) into the web page.
 TimeOfDay localTimeOfDay() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto sinceSecond = now - time_point_cast<std::chrono::seconds>(now);
-    const auto hundredths = duration_cast<milliseconds>(sinceSecond).count() / 10;
+    localtime_r(&now.tv_sec, &local);
+    const long hundredths = now.tv_nsec / 10'000'000;
     return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths)};
 }
 
@@ -73,10 +73,22 @@ std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
     return time;
 }
 
+// Each field at least two digits wide, as printf's %02d writes it. Written by hand, since printf
+// brings its floating-point formatting along, which is a good part of the web page's download.
 std::string formatTimeOfDay(TimeOfDay time) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds,
-                  time.hundredths);
+    const int fields[] = {time.hours, time.minutes, time.seconds, time.hundredths};
+    const char separators[] = {':', ':', '.'};
+    std::string text;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) {
+            text += separators[i - 1];
+        }
+        const std::string digits = std::to_string(fields[i]);
+        if (digits.size() < 2) {
+            text += '0';
+        }
+        text += digits;
+    }
     return text;
 }
 

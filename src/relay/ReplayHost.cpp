@@ -4,13 +4,14 @@
 #include <chrono>
 #include <string_view>
 
+#include "host/MonotonicClock.h"
 #include "pc/ScanCodes.h"
 
 namespace bigdeal {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = MonotonicClock;
 
 /// How often a moment looks for a key of the person watching.
 constexpr std::chrono::milliseconds kLookEvery{20};

@@ -86,6 +86,8 @@ std::unique_ptr<Host> pageHost(std::unique_ptr<web::WebHost> page,
                                            header);
 }
 
+// The console gets its lines by fputs: printf would bring its floating-point formatting into the
+// page's download.
 Outcome playShow(Host& host) {
     Console console{host};
     ShowState state;
@@ -94,12 +96,13 @@ Outcome playShow(Host& host) {
     } catch (const ProgramEnd& end) {
         host.restore();
         if (!end.report.empty()) {
-            std::fprintf(stderr, "%s\n", end.report.c_str());
+            std::fputs((end.report + '\n').c_str(), stderr);
         }
         return end.exitStatus == 0 ? Outcome::Ended : Outcome::RunTimeError;
     } catch (const std::exception& error) {
         host.restore();
-        std::fprintf(stderr, "bigdeal: internal error: %s\n", error.what());
+        std::fputs(("bigdeal: internal error: " + std::string(error.what()) + '\n').c_str(),
+                   stderr);
         return Outcome::RunTimeError;
     }
     host.restore();
