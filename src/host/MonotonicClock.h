@@ -13,7 +13,8 @@ struct MonotonicClock {
     using rep = duration::rep;
     using period = duration::period;
     using time_point = std::chrono::time_point<MonotonicClock>;
-    static constexpr bool is_steady = true;
+    // The names a clock of the standard library has, which std::chrono looks for.
+    static constexpr bool is_steady = true;  // NOLINT(readability-identifier-naming)
 
     static time_point now() noexcept;
 };
