@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -113,6 +115,32 @@ bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
+}
+
+bool awaitNoProcessNaming(const std::string& text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        bool named = false;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (!std::all_of(name.begin(), name.end(), ::isdigit) ||
+                std::stoi(name) == ::getpid()) {
+                continue;
+            }
+            // The arguments are separated by NUL bytes; a process gone meanwhile reads empty.
+            if (readFile(entry.path() / "cmdline").find(text) != std::string::npos) {
+                named = true;
+                break;
+            }
+        }
+        if (!named) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace bigdeal::support

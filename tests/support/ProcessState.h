@@ -26,6 +26,10 @@ bool sleepsInPoll(pid_t pid);
 /// does while its terminal takes nothing more.
 bool waitsToWrite(pid_t pid);
 
+/// Polls until no process's command line names `text` (a test's own folder, say); false at the
+/// timeout: something a test started is left behind.
+bool awaitNoProcessNaming(const std::string& text, std::chrono::milliseconds timeout);
+
 /// Polls until the process sleeps in poll at three readings in a row, which a pause or a
 /// write that waits a moment for the other side does not; false at the timeout.
 bool awaitInputWait(pid_t pid, std::chrono::milliseconds timeout);

@@ -14,6 +14,7 @@
 #include "TerminalProgram.h"
 #include "backends/terminal/PixelPicture.h"
 #include "support/PngFiles.h"
+#include "support/ProcessState.h"
 #include "support/TextFiles.h"
 #include "support/TimeLimits.h"
 
@@ -319,13 +320,18 @@ TEST(GnuScreen, ShowsTheCellsBesideTheGridInColourZero) {
         GTEST_SKIP() << "tmux or GNU screen is not installed";
     }
     TmuxPane pane;
-    support::writeFile(pane.folder() / "screenrc", "startup_message off\n");
+    // Without autodetach, screen ends its session when the pane goes, instead of keeping it
+    // (and the program in it) running in the background.
+    support::writeFile(pane.folder() / "screenrc", "startup_message off\nautodetach off\n");
     pane.start("unset COLORTERM\nexec screen -q -c " + (pane.folder() / "screenrc").string() + " " +
                kBinary + " --terminal --time " + kTime + "\n");
     ASSERT_TRUE(pane.waitForText("Runde 1")) << joined(pane.screen());
     const std::string capture = pane.screenWithColours();
     EXPECT_TRUE(capture.starts_with("\x1b[40m")) << capture;
     EXPECT_EQ(capture.find("\x1b[49m"), std::string::npos) << capture;
+    // The session ends with its pane: neither screen nor the program in it is left running.
+    pane.killServer();
+    EXPECT_TRUE(support::awaitNoProcessNaming(pane.folder().string(), support::settleLimit()));
 }
 
 }  // namespace
