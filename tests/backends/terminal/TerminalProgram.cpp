@@ -165,4 +165,20 @@ bool TerminalProgramTest::waitForDump(const Dump& dump) const {
         [&](const std::vector<std::string>& screen) { return showsDump(screen, dump); });
 }
 
+void TerminalProgramTest::typeKeys(const std::string& keys) const {
+    std::size_t start = 0;
+    while (start < keys.size()) {
+        const std::size_t end = keys.find('\r', start);
+        const std::string text = keys.substr(start, end - start);
+        if (!text.empty()) {
+            pane_.typeText(text);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        pane_.sendKeys({"Enter"});
+        start = end + 1;
+    }
+}
+
 }  // namespace bigdeal

@@ -84,6 +84,9 @@ class TerminalProgramTest : public ::testing::Test {
 
     bool waitForDump(const Dump& dump) const;
 
+    /// Types the keys of a script, Enter for each carriage return.
+    void typeKeys(const std::string& keys) const;
+
     TmuxPane pane_;
     int pid_ = 0;
 };

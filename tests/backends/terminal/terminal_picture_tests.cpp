@@ -38,23 +38,6 @@ constexpr Rgb kDarkGrey{85, 85, 85};
 
 class TerminalPicture : public TerminalProgramTest {
   protected:
-    /// Types the keys, Enter for each carriage return.
-    void typeKeys(const std::string& keys) const {
-        std::size_t start = 0;
-        while (start < keys.size()) {
-            const std::size_t end = keys.find('\r', start);
-            const std::string text = keys.substr(start, end - start);
-            if (!text.empty()) {
-                pane_.typeText(text);
-            }
-            if (end == std::string::npos) {
-                break;
-            }
-            pane_.sendKeys({"Enter"});
-            start = end + 1;
-        }
-    }
-
     std::vector<std::vector<PaneCell>> cells() const {
         return paneCellsOf(pane_.screenWithColours());
     }

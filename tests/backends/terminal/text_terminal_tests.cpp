@@ -67,22 +67,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class TextTerminal : public TerminalProgramTest {
   protected:
-    void typeKeys(const std::string& keys) const {
-        std::size_t start = 0;
-        while (start < keys.size()) {
-            const std::size_t end = keys.find('\r', start);
-            const std::string text = keys.substr(start, end - start);
-            if (!text.empty()) {
-                pane_.typeText(text);
-            }
-            if (end == std::string::npos) {
-                break;
-            }
-            pane_.sendKeys({"Enter"});
-            start = end + 1;
-        }
-    }
-
     /// Waits until the pane's top 25 rows are the dump's text and nothing else, in which each
     /// line of the wait's announcement is a row as it is said (a line question up to the
     /// cursor).
