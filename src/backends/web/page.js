@@ -66,8 +66,10 @@ var bigdealPage = (function () {
     // ---- The picture ----
 
     const pictureContext = picture.getContext('2d', {alpha: false});
-    // Made without alpha, so that the canvas is black until the first picture.
-    const screenContext = screen.getContext('2d', {alpha: false});
+    // Made without alpha, so that the canvas is black until the first picture. Desynchronized,
+    // a browser that can sends the canvas's frames to the compositor itself, apart from the
+    // page's: the page's thread does not wait for the canvas's copy at the page's commit.
+    const screenContext = screen.getContext('2d', {alpha: false, desynchronized: true});
 
     /// Draws `source` into `target` at the target's size as the window does: each pixel
     /// repeated the smallest whole number of times along each axis that reaches the size, then
