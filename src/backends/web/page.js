@@ -228,6 +228,23 @@ var bigdealPage = (function () {
 
     /// The show's picture, of which the rectangle `changed*` changed since the last one (all
     /// of it when it changed its size).
+    /// A canvas whose context the browser lost and gave back (its memory was needed, its
+    /// graphics processor was reset) is blank: since each picture changes only a part of the
+    /// canvases, the whole picture goes into both again.
+    function watchCanvasLoss() {
+        picture.addEventListener('contextrestored', () => {
+            if (host && pixels && pixels.data.buffer === HEAPU8.buffer) {
+                pictureContext.putImageData(pixels, 0, 0);
+            }
+            markUnshown(0, 0, picture.width, picture.height);
+            redraw();
+        });
+        screen.addEventListener('contextrestored', () => {
+            markUnshown(0, 0, picture.width, picture.height);
+            redraw();
+        });
+    }
+
     function showPicture(rgba, width, height, changedLeft, changedTop, changedWidth, changedHeight,
                          waitKind, text, announcementKind, announcement) {
         const resized = picture.width !== width || picture.height !== height;
@@ -851,6 +868,7 @@ var bigdealPage = (function () {
     listen();
     watchSight();
     watchCanvasSize();
+    watchCanvasLoss();
     takeEarlyKeys();
 
     Module.onRuntimeInitialized = start;
