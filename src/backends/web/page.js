@@ -226,8 +226,6 @@ var bigdealPage = (function () {
     // show's memory grows) or the picture changes its size.
     let pixels = null;
 
-    /// The show's picture, of which the rectangle `changed*` changed since the last one (all
-    /// of it when it changed its size).
     /// A canvas whose context the browser lost and gave back (its memory was needed, its
     /// graphics processor was reset) is blank: since each picture changes only a part of the
     /// canvases, the whole picture goes into both again.
@@ -245,6 +243,8 @@ var bigdealPage = (function () {
         });
     }
 
+    /// The show's picture, of which the rectangle `changed*` changed since the last one (all
+    /// of it when it changed its size).
     function showPicture(rgba, width, height, changedLeft, changedTop, changedWidth, changedHeight,
                          waitKind, text, announcementKind, announcement) {
         const resized = picture.width !== width || picture.height !== height;
