@@ -117,6 +117,59 @@ test('a time in the address that cannot be read is refused with a message', asyn
     }
 });
 
+/// Where the screen's canvas differs from the show's picture with each of its pixels repeated
+/// the whole number of times across and down that the canvas holds it at: up to three places.
+function screenFaults(page) {
+    return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+        const picture = document.getElementById('picture');
+        const screen = document.getElementById('screen');
+        const across = screen.width / picture.width;
+        const down = screen.height / picture.height;
+        const source = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+        const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+        const faults = Number.isInteger(across) && Number.isInteger(down) ? [] : [`${across} × ${down}`];
+        for (let y = 0; y < screen.height && faults.length < 3; ++y) {
+            for (let x = 0; x < screen.width && faults.length < 3; ++x) {
+                const from = 4 * (Math.floor(y / down) * picture.width + Math.floor(x / across));
+                const at = 4 * (y * screen.width + x);
+                if ([0, 1, 2].some((channel) => shown[at + channel] !== source[from + channel])) {
+                    faults.push(`${x},${y}`);
+                }
+            }
+        }
+        resolve(faults);
+    })));
+}
+
+test('the screen shows the whole picture after keys that change parts of it, and after a lost canvas', async () => {
+    const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
+    const {page, cdp} = session;
+    const backspace = {key: 'Backspace', code: 'Backspace', keyCode: 8, modifiers: 0};
+    try {
+        await untilReady(page);
+        await press(cdp, characterStroke('a'));
+        for (const stroke of [...'Otto'].map(characterStroke).concat([backspace, characterStroke('x')])) {
+            await untilReady(page);
+            await press(cdp, stroke);
+        }
+        await untilReady(page);
+        assert.deepEqual(await screenFaults(page), [], 'after typing');
+        // A browser that takes a canvas's memory gives the context back blank.
+        await page.evaluate(() => {
+            for (const canvas of document.querySelectorAll('canvas')) {
+                canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
+                canvas.dispatchEvent(new Event('contextrestored'));
+            }
+        });
+        assert.deepEqual(await screenFaults(page), [], 'after the canvases came back blank');
+        const picture = await canvasPicture(page);
+        assert.ok(picture.rgba.some((value, index) => index % 4 !== 3 && value !== 0), 'the picture is not blank');
+        assert.deepEqual(session.errors, []);
+    } finally {
+        await page.close();
+    }
+});
+
 test('the picture fills the page at 4:3; F11 and the buttons work', async () => {
     const session = await openPage(fixture.browser.context, `${fixture.server.url}?time=${game.time}`);
     const {page, cdp} = session;

@@ -2,6 +2,7 @@
 // takes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,14 +16,32 @@ enum class PixelOrder {
     Rgba,  ///< the bytes red, green, blue, alpha in memory, little-endian (a canvas's ImageData)
 };
 
-/// Width × height pixels, row-major.
+/// A rectangle of pixels; empty when its width or height is 0.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+/// Width × height pixels, row-major, and what the last painting changed in them.
 struct FramePicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    /// The smallest rectangle holding every pixel that the last painting changed; the whole
+    /// picture when it changed its size, its palette or from the start-up text mode.
+    PixelRect changed;
+    /// The colour numbers and the palette that the pixels were last painted from, so that a
+    /// painting repaints only what differs (a key typed changes one cell of the screen); no
+    /// colour numbers while the picture is blank or not painted yet.
+    std::vector<std::uint8_t> colourNumbers;
+    std::array<Rgb, 16> palette{};
 };
 
-/// Paints the frame's colour numbers through its palette into `picture`, reusing its storage.
+/// Paints the frame's colour numbers through its palette into `picture`, reusing its storage,
+/// and records in `picture.changed` what differs from what it held before.
 /// The start-up text mode, which shows no pixels, is a blank (black) screen of 640 × 350.
 void paintFramePicture(const Frame& frame, PixelOrder order, FramePicture& picture);
 

@@ -8,13 +8,16 @@ namespace bigdeal::web {
 
 namespace {
 
-// The page's side of the host, in page.js.
+// The page's side of the host, in page.js. A picture comes as its RGBA pixels with the
+// rectangle of them that changed since the picture before.
 EM_JS(void, showPicture,
-      (const std::uint32_t* rgba, int width, int height, int waitKind, const char* text,
-       int announcementKind, const char* announcement),
+      (const std::uint32_t* rgba, int width, int height, int changedLeft, int changedTop,
+       int changedWidth, int changedHeight, int waitKind, const char* text, int announcementKind,
+       const char* announcement),
       {
-          bigdealPage.showPicture(rgba, width, height, waitKind, UTF8ToString(text),
-                                  announcementKind, UTF8ToString(announcement));
+          bigdealPage.showPicture(rgba, width, height, changedLeft, changedTop, changedWidth,
+                                  changedHeight, waitKind, UTF8ToString(text), announcementKind,
+                                  UTF8ToString(announcement));
       });
 EM_JS(void, ringBell, (), { bigdealPage.bell(); });
 EM_ASYNC_JS(void, sleepUntilKey, (), { await bigdealPage.sleepUntilKey(); });
@@ -47,8 +50,10 @@ void WebHost::present(const Frame& frame) {
         appendRows(text_, frame);
     }
     const speech::Announcement said = announcer_.next(frame);
-    showPicture(picture_.pixels.data(), picture_.width, picture_.height, waitNumber(frame.wait),
-                text_.c_str(), announcementNumber(said.kind), said.text.c_str());
+    const PixelRect& changed = picture_.changed;
+    showPicture(picture_.pixels.data(), picture_.width, picture_.height, changed.left, changed.top,
+                changed.width, changed.height, waitNumber(frame.wait), text_.c_str(),
+                announcementNumber(said.kind), said.text.c_str());
 }
 
 KeyInput WebHost::pollKey() {

@@ -66,8 +66,10 @@ var bigdealPage = (function () {
     // ---- The picture ----
 
     const pictureContext = picture.getContext('2d', {alpha: false});
-    // Made without alpha, so that the canvas is black until the first picture.
-    const screenContext = screen.getContext('2d', {alpha: false});
+    // Made without alpha, so that the canvas is black until the first picture. Desynchronized,
+    // a browser that can sends the canvas's frames to the compositor itself, apart from the
+    // page's: the page's thread does not wait for the canvas's copy at the page's commit.
+    const screenContext = screen.getContext('2d', {alpha: false, desynchronized: true});
 
     /// Draws `source` into `target` at the target's size as the window does: each pixel
     /// repeated the smallest whole number of times along each axis that reaches the size, then
@@ -90,6 +92,20 @@ var bigdealPage = (function () {
     // The device pixels that the page's style gives the screen's canvas; 0 until it has.
     let deviceWidth = 0;
     let deviceHeight = 0;
+    // The part of the picture that changed since it was last drawn into the screen's canvas,
+    // from its left, top, right and bottom edges; empty when left is not less than right.
+    const unshown = {left: 0, top: 0, right: 0, bottom: 0};
+
+    function markUnshown(left, top, right, bottom) {
+        if (unshown.left >= unshown.right) {
+            Object.assign(unshown, {left, top, right, bottom});
+            return;
+        }
+        unshown.left = Math.min(unshown.left, left);
+        unshown.top = Math.min(unshown.top, top);
+        unshown.right = Math.max(unshown.right, right);
+        unshown.bottom = Math.max(unshown.bottom, bottom);
+    }
 
     /// The picture into the screen's canvas, only while the browser renders a frame (in an
     /// animation frame or a resize observed), so that the frame painted next shows it. Until the
@@ -99,19 +115,32 @@ var bigdealPage = (function () {
     /// along each axis that covers the device pixels the canvas takes; the browser's compositor
     /// scales that down to them with smoothing (on the graphics processor where there is one),
     /// which blends only the device pixels across the edges between colours, at most one. The
-    /// page's own thread only repeats pixels, into a canvas whose size changes with the page's.
+    /// page's own thread only repeats pixels, into a canvas whose size changes with the page's,
+    /// and only those of the part of the picture that changed: a key typed changes a cell or two.
     function drawScreen() {
         if (deviceWidth === 0 || picture.width === 0) {
             return;
         }
-        const width = picture.width * Math.max(1, Math.ceil(deviceWidth / picture.width));
-        const height = picture.height * Math.max(1, Math.ceil(deviceHeight / picture.height));
+        const across = Math.max(1, Math.ceil(deviceWidth / picture.width));
+        const down = Math.max(1, Math.ceil(deviceHeight / picture.height));
+        const width = picture.width * across;
+        const height = picture.height * down;
         if (screen.width !== width || screen.height !== height) {
+            // A canvas given a new size is cleared.
             screen.width = width;
             screen.height = height;
+            markUnshown(0, 0, picture.width, picture.height);
         }
+        if (unshown.left >= unshown.right) {
+            return;
+        }
+        const changedWidth = unshown.right - unshown.left;
+        const changedHeight = unshown.bottom - unshown.top;
         screenContext.imageSmoothingEnabled = false;
-        screenContext.drawImage(picture, 0, 0, width, height);
+        screenContext.drawImage(picture, unshown.left, unshown.top, changedWidth, changedHeight,
+                                unshown.left * across, unshown.top * down, changedWidth * across,
+                                changedHeight * down);
+        unshown.right = unshown.left;
         if (state.firstFrameMs === null) {
             afterFrame(() => {
                 state.firstFrameMs ??= performance.now();
@@ -193,14 +222,50 @@ var bigdealPage = (function () {
         }
     }
 
-    function showPicture(rgba, width, height, waitKind, text, announcementKind, announcement) {
-        if (picture.width !== width || picture.height !== height) {
+    // The show's pixels as the picture's canvas takes them, made again only when they move (the
+    // show's memory grows) or the picture changes its size.
+    let pixels = null;
+
+    /// A canvas whose context the browser lost and gave back (its memory was needed, its
+    /// graphics processor was reset) is blank: since each picture changes only a part of the
+    /// canvases, the whole picture goes into both again.
+    function watchCanvasLoss() {
+        picture.addEventListener('contextrestored', () => {
+            if (host && pixels && pixels.data.buffer === HEAPU8.buffer) {
+                pictureContext.putImageData(pixels, 0, 0);
+            }
+            markUnshown(0, 0, picture.width, picture.height);
+            redraw();
+        });
+        screen.addEventListener('contextrestored', () => {
+            markUnshown(0, 0, picture.width, picture.height);
+            redraw();
+        });
+    }
+
+    /// The show's picture, of which the rectangle `changed*` changed since the last one (all
+    /// of it when it changed its size).
+    function showPicture(rgba, width, height, changedLeft, changedTop, changedWidth, changedHeight,
+                         waitKind, text, announcementKind, announcement) {
+        const resized = picture.width !== width || picture.height !== height;
+        if (resized) {
+            // A canvas given a new size is cleared.
             picture.width = width;
             picture.height = height;
         }
-        const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-        pictureContext.putImageData(new ImageData(bytes, width, height), 0, 0);
-        redraw();
+        if (!pixels || pixels.data.buffer !== HEAPU8.buffer || pixels.data.byteOffset !== rgba ||
+            pixels.width !== width || pixels.height !== height) {
+            pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+        }
+        if (resized) {
+            pictureContext.putImageData(pixels, 0, 0);
+            markUnshown(0, 0, width, height);
+            redraw();
+        } else if (changedWidth > 0 && changedHeight > 0) {
+            pictureContext.putImageData(pixels, 0, 0, changedLeft, changedTop, changedWidth, changedHeight);
+            markUnshown(changedLeft, changedTop, changedLeft + changedWidth, changedTop + changedHeight);
+            redraw();
+        }
         const now = performance.now();
         state.frames += 1;
         state.lastWait = waitNames[waitKind];
@@ -803,6 +868,7 @@ var bigdealPage = (function () {
     listen();
     watchSight();
     watchCanvasSize();
+    watchCanvasLoss();
     takeEarlyKeys();
 
     Module.onRuntimeInitialized = start;

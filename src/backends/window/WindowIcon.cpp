@@ -29,8 +29,10 @@ constexpr std::array<Shape, 5> kShapes{{
 
 ArgbPicture windowIcon(int size) {
     size = std::max(size, 16);
-    ArgbPicture icon{
-        size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), 0xff000000u)};
+    ArgbPicture icon;
+    icon.width = size;
+    icon.height = size;
+    icon.pixels.assign(static_cast<std::size_t>(size * size), 0xff000000u);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             // The centre of the pixel in the 64 × 64 layout.

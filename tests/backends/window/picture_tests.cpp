@@ -83,7 +83,10 @@ TEST(EnlargeInto, RepeatsEachPixelAlongItsRowAndEachRowAndLeavesThePaddingAlone)
         Prescale by;
         std::size_t padding;  ///< pixels after each row of the enlargement
     };
-    const ArgbPicture picture{3, 2, {1, 2, 3, 4, 5, 6}};
+    ArgbPicture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pixels = {1, 2, 3, 4, 5, 6};
     for (const Case& enlargement : {Case{{1, 1}, 0}, Case{{2, 3}, 0}, Case{{3, 2}, 5}}) {
         const Prescale by = enlargement.by;
         SCOPED_TRACE(::testing::Message() << by.x << " x " << by.y);
