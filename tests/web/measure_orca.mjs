@@ -12,10 +12,13 @@
 // Per browser and page folder (copy build/web aside before a change): from each key to the end
 // of what is said for it (the last utterance that began after it, ended or cut short), the
 // median and the longest, and the keys after which nothing was said. TRANSCRIPT=1 prints what
-// Orca said after each key.
+// Orca said after each key. The desktop runs in German where the system has the locale (Orca's
+// own words then are German too: `localedef -i de_DE -f UTF-8 de_DE.UTF-8`), else in C.UTF-8.
 //   cd tests/web && node measure_orca.mjs [FOLDER…]
 //   GAME=cash-unchosen by default; BROWSERS=firefox,chromium by default; KEYS=n plays the
-//   first n keys only.
+//   first n keys only; FOCUS_MODE=1 presses E and Orca+A (Insert+A) once the page has been read,
+//   as a player does whose keys Orca takes for its own (browse mode): to the show's input, then
+//   focus mode; Orca+A toggles, so only for a page where Orca stays in browse mode.
 import {spawn, spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -33,6 +36,7 @@ const gameName = process.env.GAME ?? 'cash-unchosen';
 const browserNames = (process.env.BROWSERS ?? 'firefox,chromium').split(',');
 const keyLimit = process.env.KEYS ? Number(process.env.KEYS) : Infinity;
 const transcript = process.env.TRANSCRIPT === '1';
+const enterFocusMode = process.env.FOCUS_MODE === '1';
 
 // Speech is over once nothing has been said for this long: longer than the page's pause before
 // it says a typed line.
@@ -40,6 +44,11 @@ const kQuiet = 1200;
 // The longest that a key's speech or the show's next wait is waited for.
 const kLongest = 40000;
 const kStartLimit = 30000;
+
+const desktopLanguage = /^de_DE\.utf-?8$/im.test(spawnSync('locale', ['-a'], {encoding: 'utf8'}).stdout)
+    ? 'de_DE.UTF-8' : 'C.UTF-8';
+/// The desktop running now, closed also when the measurement is interrupted.
+let runningDesktop = null;
 
 /// The page's state, sent to the measuring server whenever it changes.
 const kStateReporter = `<script>
@@ -59,6 +68,14 @@ const kStateReporter = `<script>
 })();
 </script>`;
 
+const kFirefoxSeen = {
+    'browser.aboutwelcome.enabled': false,
+    'browser.shell.checkDefaultBrowser': false,
+    'datareporting.policy.dataSubmissionPolicyBypassNotification': true,
+    'browser.startup.homepage_override.mstone': 'ignore',
+    'toolkit.telemetry.reportingpolicy.firstRun': false,
+};
+
 /// X key names for the characters of the games.
 const kKeyNames = {
     ' ': 'space', ',': 'comma', '.': 'period', '-': 'minus', "'": 'apostrophe', '"': 'quotedbl',
@@ -74,10 +91,10 @@ function keyName(stroke) {
     return kKeyNames[stroke.key] ?? stroke.key;
 }
 
-/// The processes started for the desktop in `run` (its runtime folder marks them all, also
-/// those that Orca, the buses and the browsers start in turn), as {pid, name}.
-function processesOf(run) {
-    const mark = `XDG_RUNTIME_DIR=${run}`;
+/// The processes whose runtime folder passes `marks` (the desktop's runtime folder marks all
+/// that it started, also those that Orca, the buses and the browsers start in turn), as {pid,
+/// name}.
+function processesMarked(marks) {
     const found = [];
     for (const name of readdirSync('/proc')) {
         if (!/^\d+$/.test(name) || Number(name) === process.pid) {
@@ -86,7 +103,8 @@ function processesOf(run) {
         try {
             const environment = readFileSync(`/proc/${name}/environ`, 'utf8').split('\0');
             const state = readFileSync(`/proc/${name}/stat`, 'utf8').split(') ')[1][0];
-            if (environment.includes(mark) && state !== 'Z') {
+            const runtime = environment.find((variable) => variable.startsWith('XDG_RUNTIME_DIR='));
+            if (runtime && marks(runtime.slice('XDG_RUNTIME_DIR='.length)) && state !== 'Z') {
                 found.push({pid: Number(name), name: readFileSync(`/proc/${name}/comm`, 'utf8').trim()});
             }
         } catch {
@@ -125,7 +143,7 @@ async function endProcesses(pids) {
     await untilGone(pids, 2000);
 }
 
-/// The lines that a child writes to the stream, as they come.
+/// The first line that a child writes to the stream.
 function firstLine(stream) {
     return new Promise((resolve, reject) => {
         let text = '';
@@ -176,7 +194,8 @@ async function untilQuiet(log, limit = kLongest) {
     }
 }
 
-/// A desktop in `folder` with Orca running; resolves to {env, log, pids, close()}.
+/// A desktop in `folder` with Orca running and done with its greeting; resolves to {env, log,
+/// folder, start(command, args), close()}, where `close` resolves to what stays running.
 async function startDesktop(folder) {
     const run = join(folder, 'run');
     const home = join(folder, 'home');
@@ -193,7 +212,7 @@ async function startDesktop(folder) {
                   `AudioOutputMethod "alsa"\nAudioALSADevice "null"\nAddModule "log" "${module}" ""\n` +
                   'DefaultModule log\nDefaultLanguage "de"\n');
     const env = {
-        PATH: process.env.PATH, HOME: home, USER: process.env.USER ?? 'root', LANG: 'C.UTF-8',
+        PATH: process.env.PATH, HOME: home, USER: process.env.USER ?? 'root', LANG: desktopLanguage,
         XDG_RUNTIME_DIR: run, XDG_CONFIG_HOME: config, XDG_DATA_HOME: join(home, '.local/share'),
         XDG_CACHE_HOME: join(home, '.cache'), TMPDIR: join(folder, 'tmp'),
     };
@@ -208,9 +227,10 @@ async function startDesktop(folder) {
         // environment; the display last.
         const display = started[0];
         await endProcesses(started.slice(1).reverse());
-        await endProcesses(processesOf(run).map(({pid}) => pid).filter((pid) => pid !== display));
+        await endProcesses(processesMarked((folder) => folder === run).map(({pid}) => pid)
+                               .filter((pid) => pid !== display));
         await endProcesses([display]);
-        return processesOf(run);
+        return processesMarked((folder) => folder === run);
     };
     try {
         const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
@@ -221,9 +241,12 @@ async function startDesktop(folder) {
         env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus.stdout);
         start('openbox', ['--sm-disable']);
         start('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately']);
-        await delay(1000);
+        // Orca looks for the accessibility bus as it starts.
+        if (!await untilBusName(env, 'org.a11y.Bus')) {
+            throw new Error('at-spi-bus-launcher did not take its name on the session bus');
+        }
         start('orca', []);
-        if (!await untilSaid(log, () => true, kStartLimit)) {
+        if (!await untilSpoken(log, kStartLimit)) {
             throw new Error('Orca said nothing within its start');
         }
         await untilQuiet(log);
@@ -234,10 +257,25 @@ async function startDesktop(folder) {
     }
 }
 
-async function untilSaid(log, accepts, limit) {
+async function untilBusName(env, name) {
+    const deadline = Date.now() + kStartLimit;
+    while (Date.now() < deadline) {
+        const asked = spawnSync('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/',
+                                              'org.freedesktop.DBus.NameHasOwner', `string:${name}`],
+                                {env, encoding: 'utf8'});
+        if (/boolean true/.test(asked.stdout)) {
+            return true;
+        }
+        await delay(50);
+    }
+    return false;
+}
+
+/// Whether anything is said within `limit` ms.
+async function untilSpoken(log, limit) {
     const deadline = Date.now() + limit;
     while (Date.now() < deadline) {
-        if (speechEvents(log).some((event) => event.event === 'speak' && accepts(event))) {
+        if (speechEvents(log).some((event) => event.event === 'speak')) {
             return true;
         }
         await delay(100);
@@ -251,12 +289,8 @@ function startBrowser(desktop, name, url) {
     mkdirSync(profile);
     if (name === 'firefox') {
         // A profile whose first-run pages have been seen, as a user's is after the first day.
-        writeFileSync(join(profile, 'user.js'), [
-            'browser.aboutwelcome.enabled', 'false', 'browser.shell.checkDefaultBrowser', 'false',
-            'datareporting.policy.dataSubmissionPolicyBypassNotification', 'true',
-            'browser.startup.homepage_override.mstone', '"ignore"', 'toolkit.telemetry.reportingpolicy.firstRun',
-            'false'].reduce((lines, value, index, all) =>
-            (index % 2 === 0 ? [...lines, `user_pref("${value}", ${all[index + 1]});`] : lines), []).join('\n'));
+        writeFileSync(join(profile, 'user.js'), Object.entries(kFirefoxSeen)
+            .map(([name, value]) => `user_pref("${name}", ${JSON.stringify(value)});`).join('\n'));
         return desktop.start('/usr/bin/firefox-esr', ['--no-remote', '--profile', profile, url]);
     }
     // Chromium refuses to run as root inside its sandbox.
@@ -296,6 +330,7 @@ async function play(browserName, folder, game) {
         },
     }});
     const desktop = await startDesktop(mkdtempSync(join(tmpRoot, `${browserName}-`)));
+    runningDesktop = desktop;
     const keys = [];
     let events = [];
     let left = [];
@@ -311,6 +346,13 @@ async function play(browserName, folder, game) {
             throw new Error(`${browserName}: the show did not reach its first wait`);
         }
         await untilQuiet(desktop.log);
+        if (enterFocusMode) {
+            // Orca's browse mode keys: to the next entry (the show's input), then focus mode.
+            for (const name of ['e', 'Insert+a']) {
+                pressKey(desktop.env, name);
+                await untilQuiet(desktop.log);
+            }
+        }
         keys.push({name: '(page opened)', at: opened});
         for (const stroke of strokesOf(game.keys).slice(0, keyLimit)) {
             if (reported.at(-1)?.ended) {
@@ -332,6 +374,7 @@ async function play(browserName, folder, game) {
         // What Orca says as it is closed belongs to no key.
         events = speechEvents(desktop.log);
     } finally {
+        runningDesktop = null;
         left = await desktop.close();
         await server.close();
     }
@@ -385,6 +428,16 @@ function report(browserName, folder, {keys, reached}) {
 
 const game = goldenGames().find((candidate) => candidate.name === gameName);
 const tmpRoot = mkdtempSync(join(tmpdir(), 'bigdeal-orca-'));
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+    process.on(signal, async () => {
+        await runningDesktop?.close();
+        // Also a desktop still starting.
+        await endProcesses(processesMarked((folder) => folder.startsWith(`${tmpRoot}/`)).map(({pid}) => pid));
+        rmSync(tmpRoot, {recursive: true, force: true});
+        process.exit(1);
+    });
+}
+console.log(`desktop in ${desktopLanguage}`);
 try {
     for (const folder of process.argv.length > 2 ? process.argv.slice(2) : [pageFolder]) {
         for (const browserName of browserNames) {
