@@ -26,8 +26,9 @@ const runs = 3;
 const msPerTick = 10;
 
 /// The threads that composite and paint a browser's window: Firefox's (WebRender's, the
-/// software compositor's and its vsync) and Chromium's (its GPU process's and Viz's).
-const painting = /^(Renderer|Compositor|SwComposite.*|WRRenderBackend.*|WRSceneBuilder.*|Softwar~cThread|VizCompositorTh|CrGpuMain|Chrome_InProcGp)$/;
+/// software compositor's and its vsync) and Chromium's (a page's compositor, Viz's, and the
+/// workers that raster tiles).
+const painting = /^(Renderer|Compositor|SwComposite.*|WRRenderBackend.*|WRSceneBuilder.*|Softwar~cThread|VizCompositorTh|CompositorTileW)$/;
 
 /// {pid: parent} of every process that can be read now.
 function parents() {
