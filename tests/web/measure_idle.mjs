@@ -8,6 +8,9 @@
 // Several page folders (copy build/web aside before a change) are measured in turn, run by
 // run, so that each sees the same machine. Run after building the page:
 //   cd tests/web && taskset -c 0-3 node measure_idle.mjs [FOLDER…]   (BROWSERS=firefox, chromium)
+// SHOWN=1 shows Firefox in a window on $DISPLAY (under xvfb-run, say) and measures from 12 s after
+// the last change on: headless, its caret blinks for ever, while a desktop's Firefox stops it
+// after the desktop's timeout (GTK's gtk-cursor-blink-timeout, 10 s by default).
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
@@ -96,7 +99,7 @@ function browserThreads() {
 /// `taskTime` reads it, its main thread's task time.
 async function spent(taskTime) {
     // What the last change (a load, a key, the focus, a page closed) set off is over by then.
-    await delay(3000);
+    await delay(shown ? 12000 : 3000);
     const before = browserThreads();
     const tasksBefore = await taskTime?.();
     await delay(seconds * 1000);
@@ -129,7 +132,7 @@ const browsers = {
         };
     },
     firefox: async () => {
-        const firefox = await openFirefox();
+        const firefox = await openFirefox({headless: !shown});
         return {
             newPage: async (url) => ({...await openFirefoxPage(firefox, url), taskTime: null}),
             close: () => firefox.close(),
@@ -137,6 +140,7 @@ const browsers = {
     },
 };
 
+const shown = process.env.SHOWN === '1';
 const blur = (page) => page.evaluate(() => document.activeElement.blur());
 
 /// What is measured: a name and how the page gets there from its load.

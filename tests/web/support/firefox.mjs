@@ -1,5 +1,6 @@
-// Debian's Firefox ESR, headless, started from its own binary and driven through WebDriver
-// BiDi by puppeteer-core; a new empty profile that is removed again when it closes.
+// Debian's Firefox ESR, headless (or in a window on $DISPLAY when asked), started from its own
+// binary and driven through WebDriver BiDi by puppeteer-core; a new empty profile that is removed
+// again when it closes.
 import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -8,7 +9,7 @@ import puppeteer from 'puppeteer-core';
 export const firefoxBinary = '/usr/bin/firefox-esr';
 
 /// Resolves to {browser, close}.
-export async function openFirefox() {
+export async function openFirefox({headless = true} = {}) {
     if (!existsSync(firefoxBinary)) {
         throw new Error(`no ${firefoxBinary}: apt-get install firefox-esr`);
     }
@@ -16,7 +17,7 @@ export async function openFirefox() {
     const browser = await puppeteer.launch({
         browser: 'firefox',
         executablePath: firefoxBinary,
-        headless: true,
+        headless,
         userDataDir: profile,
         defaultViewport: {width: 1280, height: 1024},
         // Every visit from the network, as the tests hold and count what it fetches.
