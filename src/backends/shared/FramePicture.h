@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/shared/PixelRect.h"
 #include "host/Frame.h"
 
 namespace bigdeal {
@@ -14,15 +15,6 @@ namespace bigdeal {
 enum class PixelOrder {
     Argb,  ///< the value 0xAARRGGBB (an SDL texture)
     Rgba,  ///< the bytes red, green, blue, alpha in memory, little-endian (a canvas's ImageData)
-};
-
-/// A rectangle of pixels; empty when its width or height is 0.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 /// Width × height pixels, row-major, and what the last painting changed in them.

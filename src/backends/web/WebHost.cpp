@@ -51,7 +51,7 @@ void WebHost::present(const Frame& frame) {
     }
     const speech::Announcement said = announcer_.next(frame);
     const PixelRect& changed = picture_.changed;
-    showPicture(picture_.pixels.data(), picture_.width, picture_.height, changed.left, changed.top,
+    showPicture(picture_.pixels.data(), picture_.width, picture_.height, changed.x, changed.y,
                 changed.width, changed.height, waitNumber(frame.wait), text_.c_str(),
                 announcementNumber(said.kind), said.text.c_str());
 }

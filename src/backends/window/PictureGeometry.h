@@ -2,16 +2,9 @@
 // Every mode fills the whole picture, as on the EGA monitor, so its pixels are not square.
 #pragma once
 
-namespace bigdeal::window {
+#include "backends/shared/PixelRect.h"
 
-/// A rectangle in pixels of the window's drawable area.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
+namespace bigdeal::window {
 
 /// Whole-number enlargement of the framebuffer along each axis.
 struct Prescale {

@@ -79,7 +79,7 @@ std::string differenceFromScaled(const RgbPicture& expected, const RgbPicture& s
     if (expected.width <= 0 || shown.width <= 0) {
         return "no picture to compare";
     }
-    window::PixelRect area = window::pictureRect(shown.width, shown.height);
+    PixelRect area = window::pictureRect(shown.width, shown.height);
     std::vector<std::pair<int, int>> columns;
     for (int x = 0; x < area.width; ++x) {
         columns.push_back(sourceSpan(x, area.width, expected.width));

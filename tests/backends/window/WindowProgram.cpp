@@ -24,7 +24,7 @@ using std::chrono::steady_clock;
 /// True when the centre of the cursor's cell shows another colour in the window than in the
 /// dump.
 bool cursorShown(const ExpectedWait& expected, const RgbPicture& shown) {
-    window::PixelRect area = window::pictureRect(shown.width, shown.height);
+    PixelRect area = window::pictureRect(shown.width, shown.height);
     const SourceArea& cell = expected.cursorCell;
     int sourceX = cell.x + cell.width / 2;
     int sourceY = cell.y + cell.height / 2;
