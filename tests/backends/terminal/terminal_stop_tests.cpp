@@ -69,13 +69,16 @@ TEST(TerminalStops, AfterAStopInThePictureItsRestIsDroppedForTheRedraw) {
     ASSERT_TRUE(terminal.program().sendSignal(SIGTSTP));
     ASSERT_TRUE(support::awaitProcessState(pid, "T", settleLimit()));
     ASSERT_TRUE(terminal.program().sendSignal(SIGCONT));
-    // Read until the program waits for a key again, all written.
+    // Read until the program waits for a key again with the picture drawn again: it may also
+    // sleep in a poll while the terminal takes the redraw, between its clear and the picture.
     ASSERT_TRUE(terminal.readUntil(
         [&](std::string_view output) {
-            return output.find(kEnter, started) != kNpos && !terminal.isFull() &&
-                   support::sleepsInPoll(pid);
+            const std::size_t entered = output.find(kEnter, started);
+            return entered != kNpos && output.find("\x1bP", entered) != kNpos &&
+                   !terminal.isFull() && support::sleepsInPoll(pid);
         },
-        settleLimit()));
+        settleLimit()))
+        << "the picture was not drawn again";
     const std::size_t resumed = terminal.output().find(kEnter, started);
     const std::string after = terminal.output().substr(resumed);
     const std::size_t entered = after.find("\x1b[2J");
@@ -84,7 +87,6 @@ TEST(TerminalStops, AfterAStopInThePictureItsRestIsDroppedForTheRedraw) {
     // stop cut short, whose picture's rest would be text outside its sequence.
     EXPECT_TRUE(after.substr(entered + 4).starts_with("\x1b[0;"))
         << ::testing::PrintToString(after.substr(entered + 4, 200));
-    EXPECT_NE(after.find("\x1bP", entered), kNpos) << "the picture was not drawn again";
 }
 
 }  // namespace
