@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
 #include "support/QuotedPath.h"
+#include "support/RefusedStart.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -20,6 +19,7 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
+using support::expectRefused;
 using support::inQuotes;
 using support::readFile;
 using support::runBigdeal;
@@ -63,16 +63,6 @@ TEST(Continue, ARecordCutInsideAKeyGoesOnFromTheKeyBeforeIntoTheWholeGame) {
     EXPECT_EQ(result.standardError, "");
     EXPECT_EQ(readFile(cut), record);
     EXPECT_EQ(dumps(continued), dumps(uncut));
-}
-
-/// The program refused to start: exit 2, one line on standard error that begins so, and not
-/// even the dump folder made.
-void expectRefused(const support::ProgramResult& result, const std::string& begins,
-                   const fs::path& dumps) {
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(std::ranges::count(result.standardError, '\n'), 1) << result.standardError;
-    EXPECT_TRUE(result.standardError.starts_with("bigdeal: " + begins)) << result.standardError;
-    EXPECT_FALSE(fs::exists(dumps)) << "something was shown";
 }
 
 TEST(Continue, WhatIsNoRecordIsRefusedBeforeAnythingIsShownAndLeftAsItWas) {

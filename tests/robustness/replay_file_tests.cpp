@@ -17,6 +17,7 @@
 #include "support/GoldenGames.h"
 #include "support/HeadlessDumps.h"
 #include "support/QuotedPath.h"
+#include "support/RefusedStart.h"
 #include "support/RunProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextFiles.h"
@@ -26,6 +27,7 @@ namespace bigdeal {
 namespace {
 
 namespace fs = std::filesystem;
+using support::expectRefused;
 using support::GoldenGame;
 using support::inQuotes;
 using support::readFile;
@@ -49,16 +51,6 @@ std::vector<GoldenGame> scriptedGames() {
     std::vector<GoldenGame> games = support::goldenGames();
     std::erase_if(games, [](const GoldenGame& game) { return game.isReplay(); });
     return games;
-}
-
-/// The program refused to start: exit 2, one line on standard error that begins so, and not
-/// even the dump folder made.
-void expectRefused(const support::ProgramResult& result, const std::string& begins,
-                   const fs::path& dumps) {
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(std::ranges::count(result.standardError, '\n'), 1) << result.standardError;
-    EXPECT_TRUE(result.standardError.starts_with("bigdeal: " + begins)) << result.standardError;
-    EXPECT_FALSE(fs::exists(dumps)) << "something was shown";
 }
 
 TEST(Replay, EveryGoldenGameRecordedAndReplayedShowsItsScreensAgain) {
